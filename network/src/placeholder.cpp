@@ -1,0 +1,2 @@
+// placeholder until the library lands
+namespace kiv { int placeholder_ = 0; }

@@ -1,0 +1,2 @@
+// placeholder until the programs land
+namespace torvex { int placeholder_ = 0; }
