@@ -35,7 +35,7 @@ std::string inTransaction(CScratchDb& db, const std::function<void(PGconn*)>& cr
         create(db.conn());
     } catch (...) {
         std::cout.flush();
-        std::string printed = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
         db.query("ROLLBACK");
         throw;
     }
