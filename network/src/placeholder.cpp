@@ -1,2 +1,0 @@
-// placeholder until the library lands
-namespace kiv { int placeholder_ = 0; }
