@@ -1,0 +1,215 @@
+// Definitions every part of the network library shares: node classes,
+// index types, small conversions, the library exception and the typed
+// value vector CData.
+//
+// Library members throw only kiv_exception. C++ cannot state that as an
+// exception specification, so it is a documented contract; members that
+// must not throw at all are noexcept.
+#ifndef KIV_COMMON_H
+#define KIV_COMMON_H
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace kiv {
+
+// Node classes (10 to 18) and the six class pairs of the meta-matrix.
+// The fixed underlying type lets any int be held and rejected cleanly.
+enum EMetaMatrix : int {
+  MMALL = 0,
+  MMNONE = 1,
+  MMSQUARE = 2,
+  MMPK = 3,
+  MMPR = 4,
+  MMPT = 5,
+  MMKR = 6,
+  MMKT = 7,
+  MMRT = 8,
+  MMP = 10,
+  MMK = 11,
+  MMR = 12,
+  MMT = 13,
+  MMO = 14,
+  MML = 15,
+  MME = 16,
+  MMACT = 17,
+  MMROL = 18,
+  MMAX = 19
+};
+
+enum ENodeType : int {
+  NT_NONE = -1,
+  NT_AGENT = 10,
+  NT_KNOWLEDGE = 11,
+  NT_RESOURCE = 12,
+  NT_TASK = 13,
+  NT_ORGANIZATION = 14,
+  NT_LOCATION = 15,
+  NT_EVENT = 16,
+  NT_ACTION = 17,
+  NT_ROLE = 18
+};
+
+enum EDataType : int {
+  DT_NONE = -1,
+  DT_SHORT = 0,
+  DT_INT = 1,
+  DT_FLOAT = 2,
+  DT_DOUBLE = 3,
+  DT_STRING = 4,
+  DT_BINARY = 5
+};
+
+// File kinds for graph load and save.
+enum EFileType : int {
+  FT_INVALID = -1,
+  FT_RAW = 0,
+  FT_CSV = 1,
+  FT_DL = 2,
+  FT_DL_DENSE = 3,
+  FT_DL_SPARSE = 4,
+  FT_UCINET = 5,
+  FT_TORVEX = 6,
+  FT_XML = 7
+};
+
+namespace util {
+
+// Case-insensitive comparison; false when either text is null.
+bool equals(const char* a, const char* b);
+// Leading integer of the text (atol rules); 0 when there is none.
+int toInt(const std::string& s);
+// Leading real of the text (atof rules); 0.0 when there is none.
+double toDouble(const std::string& s);
+// "%d"
+std::string toString(int n);
+// "%01.4f", whatever the magnitude.
+std::string toString(double d);
+
+// Class to its lower-case word ("none" for MMNONE).
+std::string mapType(EMetaMatrix mm);
+// Word (any letter case) to its class; a null text is MMNONE.
+EMetaMatrix mapType(const char* word);
+// Splits a class or class pair into row and column class; on failure
+// both outputs keep their values.
+void mapType(EMetaMatrix mm, EMetaMatrix& row, EMetaMatrix& col);
+// Joins a row and a column class into a class or class pair.
+EMetaMatrix mapType(EMetaMatrix row, EMetaMatrix col);
+// True when the split gives equal row and column classes.
+bool PureMetaMatrix(EMetaMatrix mm);
+
+}  // namespace util
+}  // namespace kiv
+
+// 16-bit signed: bounds every graph dimension, and so every node set a
+// graph spans, to 32767.
+typedef std::int16_t index_type;
+typedef index_type NodeIndex;
+typedef std::vector<std::int16_t> NodeVec;
+
+// The library's exception: a current message and the earlier messages of
+// the same failure, the most recently pushed first. A caller that adds
+// context pushes what(), sets its own message and throws a copy.
+class kiv_exception : public std::exception {
+ public:
+  explicit kiv_exception(const std::string& sWhat) noexcept;
+  kiv_exception(const kiv_exception&) = default;
+  kiv_exception& operator=(const kiv_exception&) = default;
+  virtual ~kiv_exception() noexcept;
+
+  const char* what() const noexcept override;
+  void what(const std::string& sWhat) noexcept;
+  void pushStack(const std::string& s);
+  const std::deque<std::string>& stack() const noexcept { return _stack; }
+
+ private:
+  std::deque<std::string> _stack;
+  std::string _sWhat;
+};
+
+// A vector of values of one element type. Each value lives in a heap cell
+// of its own that the CData owns; a null cell holds no value. Misuse (a
+// wrong element type, an index outside the vector, a read of an empty
+// cell) is a programming error: it fails an assertion, and where
+// assertions are compiled out the call returns false, 0.0 or the empty
+// text without effect.
+class CData {
+ public:
+  enum Type : int { NONE = -1, SHORT = 0, INT = 1, FLOAT = 2, DOUBLE = 3, STRING = 4 };
+
+  CData() noexcept;
+  // n values of type t, each 0, 0.0 or the empty text (FLOAT: n empty
+  // cells, NONE: no values). A negative n is refused.
+  CData(Type t, int n);
+  CData(short v);
+  CData(int v);
+  CData(double v);
+  CData(const std::string& v);
+  CData(const char* v);
+  CData(const std::vector<int>& v);
+  CData(const std::vector<short>& v);
+  CData(const CData& src);
+  // Leaves the source without values, of type NONE.
+  CData(CData&& src) noexcept;
+  CData& operator=(const CData& src);
+  CData& operator=(CData&& src) noexcept;
+  virtual ~CData();
+
+  int size() const { return _size; }
+  // Empties every cell, then makes n cells; a negative n is refused.
+  void size(int n);
+  Type type() const { return _type; }
+  // Empties every cell (freed by the old type), then sets the type.
+  void type(Type t);
+
+  bool get(short& v, int i) const;
+  bool get(int& v, int i) const;
+  bool get(double& v, int i) const;
+  // Reads a DOUBLE value rounded to float.
+  bool get(float& v, int i) const;
+  bool get(std::string& v, int i) const;
+  bool get(std::vector<int>& v) const;
+  bool get(std::vector<short>& v) const;
+
+  bool set(short v, int i);
+  bool set(int v, int i);
+  bool set(double v, int i);
+  bool set(const std::string& v, int i);
+  bool set(const std::vector<int>& v);
+  bool set(const std::vector<short>& v);
+
+  // The value as a real: 1.0 for NONE; a text reads as its leading integer.
+  double operator()(int i) const;
+  // The value as text: "%d" for integers, "%01.4f" for reals, empty for NONE.
+  std::string toString(int i) const;
+  // Empties every cell; size and type stay.
+  void clear() noexcept;
+
+  bool isValidIndex(int i) const { return i >= 0 && i < _size; }
+  bool isValidType(Type t) const { return t == _type; }
+  bool isValidData(int i, Type t) const { return isValidIndex(i) && isValidType(t) && cell(i) != nullptr; }
+
+ private:
+  bool copy(int i, Type t, const void* p);
+  void copy(const CData& src);
+  void storeCell(int i, const void* p);
+  void* cell(int i) const { return _size == 1 ? _cells.one : _cells.many[i]; }
+  void*& cell(int i) { return _size == 1 ? _cells.one : _cells.many[i]; }
+  // Makes n cells; every cell must be empty.
+  void resizeCells(int n);
+  void release() noexcept;
+
+  Type _type;
+  int _size;
+  // Most values hold one element: a single cell is kept in place, more
+  // cells in an array of their own.
+  union Cells {
+    void* one;
+    void** many;
+  } _cells;
+};
+
+#endif

@@ -1,0 +1,419 @@
+#include "common.h"
+
+#include <cassert>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kiv {
+namespace util {
+
+bool equals(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr) return false;
+  std::size_t n = std::strlen(a);
+  if (n != std::strlen(b)) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// strtol and strtod are atol and atof without their undefined behaviour
+// on out-of-range input.
+int toInt(const std::string& s) {
+  if (s.empty()) return 0;
+  return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+}
+
+double toDouble(const std::string& s) {
+  if (s.empty()) return 0.0;
+  return std::strtod(s.c_str(), nullptr);
+}
+
+std::string toString(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", n);
+  return buf;
+}
+
+std::string toString(double d) {
+  int n = std::snprintf(nullptr, 0, "%01.4f", d);
+  std::string s(static_cast<std::size_t>(n), '\0');
+  std::snprintf(&s[0], s.size() + 1, "%01.4f", d);
+  return s;
+}
+
+namespace {
+
+struct ClassWord {
+  EMetaMatrix mm;
+  const char* word;
+};
+
+// In the order in which words are matched.
+const ClassWord kClassWords[] = {
+    {MMP, "agent"}, {MMK, "knowledge"}, {MMR, "resource"}, {MMT, "task"},   {MMO, "organization"},
+    {MML, "location"}, {MME, "event"},  {MMACT, "action"}, {MMROL, "role"}, {MMNONE, "none"},
+};
+
+}  // namespace
+
+std::string mapType(EMetaMatrix mm) {
+  for (const ClassWord& cw : kClassWords)
+    if (cw.mm == mm) return cw.word;
+  throw kiv_exception("mapType() - cannot map type to a string");
+}
+
+EMetaMatrix mapType(const char* word) {
+  if (word == nullptr) return MMNONE;
+  for (const ClassWord& cw : kClassWords)
+    if (equals(word, cw.word)) return cw.mm;
+  throw kiv_exception(std::string("mapType() - could not map type = ") + word);
+}
+
+void mapType(EMetaMatrix mm, EMetaMatrix& row, EMetaMatrix& col) {
+  EMetaMatrix r = mm;
+  EMetaMatrix c = mm;
+  switch (mm) {
+    case MMPK: r = MMP; c = MMK; break;
+    case MMPR: r = MMP; c = MMR; break;
+    case MMPT: r = MMP; c = MMT; break;
+    case MMKR: r = MMK; c = MMR; break;
+    case MMKT: r = MMK; c = MMT; break;
+    case MMRT: r = MMR; c = MMT; break;
+    default:
+      if (mm < MMALL || mm > MMROL || (mm > MMRT && mm < MMP))
+        throw kiv_exception("mapType() - invalid type");
+  }
+  row = r;
+  col = c;
+}
+
+EMetaMatrix mapType(EMetaMatrix row, EMetaMatrix col) {
+  if (row == col) return row;
+  if (row == MMP && col == MMK) return MMPK;
+  if (row == MMP && col == MMR) return MMPR;
+  if (row == MMP && col == MMT) return MMPT;
+  if (row == MMK && col == MMR) return MMKR;
+  if (row == MMK && col == MMT) return MMKT;
+  if (row == MMR && col == MMT) return MMRT;
+  if (row == MMP || row == MMK || row == MMR) {
+    std::string rowWord = mapType(row);
+    std::string colWord = mapType(col);
+    throw kiv_exception("mapType() - could not map type = " + rowWord + " x " + colWord);
+  }
+  return row;
+}
+
+bool PureMetaMatrix(EMetaMatrix mm) {
+  EMetaMatrix row = mm;
+  EMetaMatrix col = mm;
+  mapType(mm, row, col);
+  return row == col;
+}
+
+}  // namespace util
+}  // namespace kiv
+
+kiv_exception::kiv_exception(const std::string& sWhat) noexcept : _sWhat(sWhat) {}
+
+kiv_exception::~kiv_exception() noexcept {}
+
+const char* kiv_exception::what() const noexcept { return _sWhat.c_str(); }
+
+void kiv_exception::what(const std::string& sWhat) noexcept { _sWhat = sWhat; }
+
+void kiv_exception::pushStack(const std::string& s) { _stack.push_front(s); }
+
+// ---------------------------------------------------------------- CData
+
+// A misuse check: fails the assertion, and still refuses the call where
+// assertions are compiled out.
+#define CDATA_REQUIRE(cond, result) \
+  do {                              \
+    assert(cond);                   \
+    if (!(cond)) return result;     \
+  } while (0)
+
+namespace {
+
+void freeCell(CData::Type t, void* p) noexcept {
+  switch (t) {
+    case CData::SHORT: delete static_cast<short*>(p); break;
+    case CData::INT: delete static_cast<int*>(p); break;
+    case CData::FLOAT: delete static_cast<float*>(p); break;
+    case CData::DOUBLE: delete static_cast<double*>(p); break;
+    case CData::STRING: delete static_cast<std::string*>(p); break;
+    default: break;  // no other type ever fills a cell
+  }
+}
+
+void refuseNegative(const char* function, int n) {
+  if (n < 0) throw kiv_exception(std::string(function) + "() - negative size = " + kiv::util::toString(n));
+}
+
+}  // namespace
+
+CData::CData() noexcept : _type(NONE), _size(0) { _cells.one = nullptr; }
+
+CData::CData(Type t, int n) : CData() {
+  refuseNegative("CData", n);
+  if (t == NONE) return;
+  resizeCells(n);
+  _type = t;
+  const short s = 0;
+  const int k = 0;
+  const double d = 0.0;
+  const std::string text;
+  const void* zero = nullptr;
+  switch (t) {
+    case SHORT: zero = &s; break;
+    case INT: zero = &k; break;
+    case DOUBLE: zero = &d; break;
+    case STRING: zero = &text; break;
+    default: return;  // FLOAT: cells stay empty
+  }
+  for (int i = 0; i < n; ++i) storeCell(i, zero);
+}
+
+CData::CData(short v) : CData() {
+  resizeCells(1);
+  _type = SHORT;
+  copy(0, SHORT, &v);
+}
+
+CData::CData(int v) : CData() {
+  resizeCells(1);
+  _type = INT;
+  copy(0, INT, &v);
+}
+
+CData::CData(double v) : CData() {
+  resizeCells(1);
+  _type = DOUBLE;
+  copy(0, DOUBLE, &v);
+}
+
+CData::CData(const std::string& v) : CData() {
+  resizeCells(1);
+  _type = STRING;
+  copy(0, STRING, &v);
+}
+
+CData::CData(const char* v) : CData() {
+  if (v == nullptr) throw kiv_exception("CData() - NULL text passed in");
+  std::string text(v);
+  resizeCells(1);
+  _type = STRING;
+  copy(0, STRING, &text);
+}
+
+CData::CData(const std::vector<int>& v) : CData() {
+  resizeCells(static_cast<int>(v.size()));
+  _type = INT;
+  set(v);
+}
+
+CData::CData(const std::vector<short>& v) : CData() {
+  resizeCells(static_cast<int>(v.size()));
+  _type = SHORT;
+  set(v);
+}
+
+CData::CData(const CData& src) : CData() { copy(src); }
+
+CData::CData(CData&& src) noexcept : _type(src._type), _size(src._size), _cells(src._cells) {
+  src._type = NONE;
+  src._size = 0;
+  src._cells.one = nullptr;
+}
+
+CData& CData::operator=(const CData& src) {
+  copy(src);
+  return *this;
+}
+
+CData& CData::operator=(CData&& src) noexcept {
+  if (&src != this) {
+    release();
+    _type = src._type;
+    _size = src._size;
+    _cells = src._cells;
+    src._type = NONE;
+    src._size = 0;
+    src._cells.one = nullptr;
+  }
+  return *this;
+}
+
+CData::~CData() { release(); }
+
+void CData::release() noexcept {
+  clear();
+  if (_size > 1) delete[] _cells.many;
+  _size = 0;
+  _cells.one = nullptr;
+}
+
+void CData::resizeCells(int n) {
+  if (n == _size) return;
+  void** many = n > 1 ? new void*[static_cast<std::size_t>(n)]() : nullptr;
+  if (_size > 1) delete[] _cells.many;
+  if (n > 1)
+    _cells.many = many;
+  else
+    _cells.one = nullptr;
+  _size = n;
+}
+
+void CData::size(int n) {
+  refuseNegative("CData::size", n);
+  clear();
+  resizeCells(n);
+}
+
+void CData::type(Type t) {
+  clear();
+  _type = t;
+}
+
+void CData::clear() noexcept {
+  for (int i = 0; i < _size; ++i) {
+    void*& c = cell(i);
+    freeCell(_type, c);
+    c = nullptr;
+  }
+}
+
+// Stores the value at p, of the element type, in a new cell i.
+void CData::storeCell(int i, const void* p) {
+  void* fresh = nullptr;
+  switch (_type) {
+    case SHORT: fresh = new short(*static_cast<const short*>(p)); break;
+    case INT: fresh = new int(*static_cast<const int*>(p)); break;
+    case DOUBLE: fresh = new double(*static_cast<const double*>(p)); break;
+    case STRING: fresh = new std::string(*static_cast<const std::string*>(p)); break;
+    default: return;  // FLOAT values are never stored
+  }
+  void*& c = cell(i);
+  freeCell(_type, c);
+  c = fresh;
+}
+
+bool CData::copy(int i, Type t, const void* p) {
+  CDATA_REQUIRE(isValidIndex(i) && isValidType(t), false);
+  storeCell(i, p);
+  return true;
+}
+
+void CData::copy(const CData& src) {
+  if (&src == this) return;
+  clear();
+  resizeCells(src._size);
+  _type = src._type;
+  for (int i = 0; i < _size; ++i) {
+    // An empty source cell stays empty in the copy.
+    if (src.cell(i) != nullptr) storeCell(i, src.cell(i));
+  }
+}
+
+bool CData::get(short& v, int i) const {
+  CDATA_REQUIRE(isValidData(i, SHORT), false);
+  v = *static_cast<const short*>(cell(i));
+  return true;
+}
+
+bool CData::get(int& v, int i) const {
+  CDATA_REQUIRE(isValidData(i, INT), false);
+  v = *static_cast<const int*>(cell(i));
+  return true;
+}
+
+bool CData::get(double& v, int i) const {
+  CDATA_REQUIRE(isValidData(i, DOUBLE), false);
+  v = *static_cast<const double*>(cell(i));
+  return true;
+}
+
+bool CData::get(float& v, int i) const {
+  CDATA_REQUIRE(isValidData(i, DOUBLE), false);
+  v = static_cast<float>(*static_cast<const double*>(cell(i)));
+  return true;
+}
+
+bool CData::get(std::string& v, int i) const {
+  CDATA_REQUIRE(isValidData(i, STRING), false);
+  v = *static_cast<const std::string*>(cell(i));
+  return true;
+}
+
+bool CData::get(std::vector<int>& v) const {
+  CDATA_REQUIRE(isValidType(INT), false);
+  v.resize(static_cast<std::size_t>(_size));
+  for (int i = 0; i < _size; ++i)
+    if (!get(v[static_cast<std::size_t>(i)], i)) return false;
+  return true;
+}
+
+bool CData::get(std::vector<short>& v) const {
+  CDATA_REQUIRE(isValidType(SHORT), false);
+  v.resize(static_cast<std::size_t>(_size));
+  for (int i = 0; i < _size; ++i)
+    if (!get(v[static_cast<std::size_t>(i)], i)) return false;
+  return true;
+}
+
+bool CData::set(short v, int i) { return copy(i, SHORT, &v); }
+bool CData::set(int v, int i) { return copy(i, INT, &v); }
+bool CData::set(double v, int i) { return copy(i, DOUBLE, &v); }
+bool CData::set(const std::string& v, int i) { return copy(i, STRING, &v); }
+
+bool CData::set(const std::vector<int>& v) {
+  CDATA_REQUIRE(isValidType(INT) && static_cast<std::size_t>(_size) == v.size(), false);
+  for (int i = 0; i < _size; ++i)
+    if (!set(v[static_cast<std::size_t>(i)], i)) return false;
+  return true;
+}
+
+bool CData::set(const std::vector<short>& v) {
+  CDATA_REQUIRE(isValidType(SHORT) && static_cast<std::size_t>(_size) == v.size(), false);
+  for (int i = 0; i < _size; ++i)
+    if (!set(v[static_cast<std::size_t>(i)], i)) return false;
+  return true;
+}
+
+double CData::operator()(int i) const {
+  if (_type == NONE) return 1.0;
+  CDATA_REQUIRE(isValidIndex(i), 0.0);
+  if (_type == DOUBLE) {
+    double d = 0.0;
+    return get(d, i) ? d : 0.0;
+  }
+  // Reading an empty cell is misuse, whatever the type.
+  CDATA_REQUIRE(cell(i) != nullptr, 0.0);
+  const void* p = cell(i);
+  switch (_type) {
+    case SHORT: return *static_cast<const short*>(p);
+    case INT: return *static_cast<const int*>(p);
+    case FLOAT: return *static_cast<const float*>(p);
+    case STRING: return static_cast<double>(std::strtol(static_cast<const std::string*>(p)->c_str(), nullptr, 10));
+    default: return 0.0;
+  }
+}
+
+std::string CData::toString(int i) const {
+  if (_type == NONE) return std::string();
+  CDATA_REQUIRE(isValidIndex(i), std::string());
+  CDATA_REQUIRE(cell(i) != nullptr, std::string());
+  const void* p = cell(i);
+  switch (_type) {
+    case SHORT: return kiv::util::toString(static_cast<int>(*static_cast<const short*>(p)));
+    case INT: return kiv::util::toString(*static_cast<const int*>(p));
+    case FLOAT: return kiv::util::toString(static_cast<double>(*static_cast<const float*>(p)));
+    case DOUBLE: return kiv::util::toString(*static_cast<const double*>(p));
+    case STRING: return *static_cast<const std::string*>(p);
+    default: return std::string();
+  }
+}

@@ -1,0 +1,32 @@
+// The edge payload and the graph and network types that both programs use.
+#ifndef TORVEX_NETXML2_H
+#define TORVEX_NETXML2_H
+
+#include "attribute.h"
+#include "graph.h"
+#include "net.h"
+
+// An edge: a weight and attributes.
+class CAttrEdge {
+ public:
+  CAttrEdge() : _value(0.0f) {}
+  explicit CAttrEdge(float x) : _value(x) {}
+  CAttrEdge(const CAttrEdge&) = default;
+  CAttrEdge(CAttrEdge&&) noexcept = default;
+  CAttrEdge& operator=(const CAttrEdge&) = default;
+  CAttrEdge& operator=(CAttrEdge&&) noexcept = default;
+  virtual ~CAttrEdge() = default;
+
+  CAttributes& attr() { return _attr; }
+  CAttributes attr() const { return _attr; }
+  operator float() const { return _value; }
+
+ private:
+  CAttributes _attr;
+  float _value;
+};
+
+typedef CSparseGraphT<CAttrEdge, CAttrEdge> CGraph;
+typedef CNetworkT<CGraph> CNetwork;
+
+#endif
