@@ -5,6 +5,8 @@
 #ifndef KIV_NETXML_H
 #define KIV_NETXML_H
 
+#include <tinyxml.h>
+
 #include <cfloat>
 #include <limits>
 #include <map>
@@ -13,8 +15,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <tinyxml.h>
 
 #include "attribute.h"
 #include "common.h"
@@ -172,7 +172,8 @@ class CNetXmlT {
 
   void setNetworks(TiXmlElement* metaMatrix, const NetType& net) {
     if (!metaMatrix) throw kiv_exception("setNetworks() - no <MetaMatrix> element");
-    if (!metaMatrix->FirstChildElement("nodes")) throw kiv_exception("setNetworks() - no <nodes> element in <MetaMatrix>");
+    if (!metaMatrix->FirstChildElement("nodes"))
+      throw kiv_exception("setNetworks() - no <nodes> element in <MetaMatrix>");
     TiXmlElement* networks = childElement(metaMatrix, "networks");
     networks->Clear();
     for (const GraphType& g : net.graphs()) {
@@ -252,7 +253,8 @@ class CNetXmlT {
         edge->SetAttribute(std::string("source"), rowIds[static_cast<std::size_t>(r)]);
         edge->SetAttribute(std::string("target"), colIds[static_cast<std::size_t>(it->alter())]);
         edge->SetAttribute(std::string("type"), std::string("double"));
-        edge->SetAttribute(std::string("value"), kiv::util::toString(static_cast<double>(static_cast<float>(it->data()))));
+        edge->SetAttribute(std::string("value"),
+                           kiv::util::toString(static_cast<double>(static_cast<float>(it->data()))));
         setGraphEdgeProperties(edge.get(), it);
         graph->LinkEndChild(edge.release());
       }
@@ -317,9 +319,8 @@ class CNetXmlT {
     // A second element of a class already read overwrites its nodes one by
     // one; nodes it does not have are refused, never written past the set.
     if (count > ns->size())
-      throw kiv_exception("getNodeset() - <nodeset> of type '" + ns->strType() + "' has " +
-                          kiv::util::toString(count) + " nodes, more than the " + kiv::util::toString(ns->size()) +
-                          " of the nodeset read before");
+      throw kiv_exception("getNodeset() - <nodeset> of type '" + ns->strType() + "' has " + kiv::util::toString(count) +
+                          " nodes, more than the " + kiv::util::toString(ns->size()) + " of the nodeset read before");
     int i = 0;
     for (const TiXmlElement* c = nodeset->FirstChildElement(); c; c = c->NextSiblingElement(), ++i) {
       const std::string* id = c->Attribute(std::string("id"));
@@ -510,7 +511,8 @@ class CNetXmlT {
 
   static TiXmlElement* copyElement(const TiXmlElement& src) {
     TiXmlElement* e = new TiXmlElement(src.ValueStr());
-    for (const TiXmlAttribute* a = src.FirstAttribute(); a; a = a->Next()) e->SetAttribute(a->NameTStr(), a->ValueStr());
+    for (const TiXmlAttribute* a = src.FirstAttribute(); a; a = a->Next())
+      e->SetAttribute(a->NameTStr(), a->ValueStr());
     return e;
   }
 

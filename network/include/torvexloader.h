@@ -1,9 +1,9 @@
 #ifndef TORVEXLOADER_H
 #define TORVEXLOADER_H
 
-#include <string>
-
 #include <tinyxml.h>
+
+#include <string>
 
 namespace kiv {
 

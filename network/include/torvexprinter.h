@@ -1,10 +1,10 @@
 #ifndef TORVEXPRINTER_H
 #define TORVEXPRINTER_H
 
+#include <tinyxml.h>
+
 #include <iosfwd>
 #include <string>
-
-#include <tinyxml.h>
 
 namespace kiv {
 

@@ -122,9 +122,7 @@ TEST(TorvexWriter, Documents) {
            "            </graph>\n"
            "        </networks>\n"},
       {"a named graph is written under its name",
-       [](CNetwork& net) {
-         net.addGraph(IGraph::ID(MMT, MMT, "flow"), 1, 1)->setEdge(0, 0, CAttrEdge(2.0f));
-       },
+       [](CNetwork& net) { net.addGraph(IGraph::ID(MMT, MMT, "flow"), 1, 1)->setEdge(0, 0, CAttrEdge(2.0f)); },
        "        <nodes>\n"
        "            <nodeset type=\"task\" id=\"task\">\n"
        "                <node id=\"T1\" />\n"
@@ -162,10 +160,9 @@ TEST(TorvexWriter, FailureStacks) {
     std::vector<std::string> failure;
   } cases[] = {
       {"node without id",
-       [](CNetwork& net) {
-         nodeSet(net, MMP, "Agent", 4).node(3).id() = "";
-       },
-       {"append() - could not create <nodesets> element", "setNodeSet() - node 3 of nodeset 'agent' does not have an id"}},
+       [](CNetwork& net) { nodeSet(net, MMP, "Agent", 4).node(3).id() = ""; },
+       {"append() - could not create <nodesets> element",
+        "setNodeSet() - node 3 of nodeset 'agent' does not have an id"}},
       {"node attribute without type",
        [](CNetwork& net) { nodeSet(net, MMP, "", 1).node(0).attributes().add("x", CData()); },
        {"append() - could not create <nodesets> element", "setNodeSet() - failed to set properties for nodeset 'agent'",
