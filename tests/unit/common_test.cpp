@@ -4,21 +4,11 @@
 
 #include <string>
 
+#include "expect_throw.h"
+
 using namespace kiv;
 
 namespace {
-
-// Runs f and returns the message of the kiv_exception it throws.
-template <class F>
-std::string thrownMessage(F f) {
-  try {
-    f();
-  } catch (const kiv_exception& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "no kiv_exception thrown";
-  return std::string();
-}
 
 TEST(MapType, ClassToWord) {
   const struct {

@@ -1,0 +1,31 @@
+#!/bin/bash
+# Builds two trees from scratch, one with warnings as errors and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test in
+# both (the store tests start their own throwaway PostgreSQL). Runs the fuzz
+# targets too when scripts/fuzz.sh is there. Exits non-zero on any failure.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${TORVEX_TEST_BUILD:-$ROOT/build-test}
+JOBS=$(nproc)
+
+run_tree() {
+    local dir=$1; shift
+    echo "== $dir: configure and build ($*)"
+    rm -rf -- "$dir"
+    cmake -S "$ROOT" -B "$dir" -DTORVEX_WERROR=ON "$@"
+    cmake --build "$dir" -j "$JOBS"
+    echo "== $dir: tests"
+    (cd "$dir" && ctest --output-on-failure -j "$JOBS")
+}
+
+run_tree "$BUILD"
+ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1} \
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    run_tree "$BUILD-asan" -DTORVEX_SANITIZE=ON
+
+if [[ -f "$ROOT/scripts/fuzz.sh" ]]; then
+    echo "== fuzz targets"
+    bash "$ROOT/scripts/fuzz.sh"
+fi
+echo "== all tests passed"

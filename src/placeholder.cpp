@@ -1,2 +1,0 @@
-// placeholder until the programs land
-namespace torvex { int placeholder_ = 0; }

@@ -1,0 +1,15 @@
+// Ends a run with an exit status. Routines that end the run throw it and only
+// main catches it, so main alone decides how the process ends.
+#ifndef TORVEX_RUNEXIT_H
+#define TORVEX_RUNEXIT_H
+
+class CRunExit {
+public:
+    explicit CRunExit(int status) : _iStatus(status) {}
+    int status() const { return _iStatus; }
+
+private:
+    int _iStatus;
+};
+
+#endif

@@ -1,0 +1,75 @@
+// torvexdump: exports all of the store, an ego network or a document's
+// network as one Torvex file.
+#include "commandline.h"
+#include "connection.h"
+#include "dumpsettings.h"
+#include "exportview.h"
+#include "runexit.h"
+#include "statement.h"
+
+#include <ctime>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int run(int argc, char** argv)
+{
+    dbView(exportViewName(std::time(nullptr)));
+
+    CDumpSettings settings;
+    kiv::cmdline::ArgTable table = dumpArgTable(settings);
+    if (argc == 1) {
+        std::cout << kiv::cmdline::helpOutput(DUMP_DESCRIPTION, argv[0], table);
+        return 0;
+    }
+    std::string cmdline, errmsg, errmark;
+    if (!kiv::cmdline::scanArgs(argc, argv, table, cmdline, errmsg, errmark)) {
+        std::cout << kiv::cmdline::errorOutput(cmdline, errmsg, errmark);
+        return 1;
+    }
+
+    std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
+    CConnection store(connectionString(settings.db_host, settings.db_user, settings.db_name,
+                                       storePassword()));
+    PGconn* conn = store.get();
+
+    // The seed network of -net is read here, before the store is touched,
+    // whatever the other options say.
+    if (!settings.input_file.empty()) {
+        std::cout << "Growing a network from a Torvex file (-net) is not available yet\n";
+        return 1;
+    }
+
+    std::cout << "Importing Data from Database...\n";
+    sendStatement(conn, "BEGIN WORK");
+
+    // -ego wins over -doc, -doc over -net; -distance counts only with -ego.
+    if (!settings.ego_center.empty())
+        getEgoNet(conn, settings.ego_center, settings.ego_distance);
+    else if (!settings.docID.empty())
+        getDocNet(conn, settings.docID);
+    // The grown network from the seed of -net takes its place here.
+    else
+        getDefaultView(conn);
+
+    // The view's nodes and the edges among them are loaded here.
+
+    sendStatement(conn, "COMMIT WORK");
+    dropEgoNet(conn);
+    std::cout << "Done\n";
+
+    // The exported network is written to settings.output_file here.
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const CRunExit& end) {
+        return end.status();
+    }
+}

@@ -1,0 +1,60 @@
+// What the store tests share: the throwaway store that the test run started
+// (scripts/pgstore.sh, named by TORVEX_PGSTORE), scratch databases copied
+// from its templates, and runs of the programs as subprocesses.
+#ifndef TORVEX_STOREFIXTURE_H
+#define TORVEX_STOREFIXTURE_H
+
+#include <libpq-fe.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teststore {
+
+// Socket folder and port of the running store.
+const std::string& host();
+const std::string& port();
+
+typedef std::vector<std::vector<std::string>> Rows;
+
+// A fresh database, copied from a template and dropped again at the end.
+class CScratchDb {
+public:
+    enum ETemplate { TPL_EMPTY, TPL_SAMPLE };
+
+    explicit CScratchDb(ETemplate from = TPL_SAMPLE);
+    ~CScratchDb();
+    CScratchDb(const CScratchDb&) = delete;
+    CScratchDb& operator=(const CScratchDb&) = delete;
+
+    const std::string& name() const { return _sName; }
+    // A connection of the test's own, opened on first use.
+    PGconn* conn();
+    // Runs one statement; rows as texts (NULL as empty). Throws on failure.
+    Rows query(const std::string& sql);
+
+private:
+    std::string _sName;
+    PGconn* _pConn = nullptr;
+};
+
+struct CToolRun {
+    int status;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Environment changes for a run: a value to set, or nullopt to unset.
+typedef std::map<std::string, std::optional<std::string>> EnvChanges;
+
+// Runs a program of the build (torvexdump, torvexload) with the arguments,
+// invoked under its bare name. PGPORT is the store's and PGPASSWORD is unset
+// unless `env` says otherwise.
+CToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
+                 const EnvChanges& env = {});
+
+} // namespace teststore
+
+#endif
