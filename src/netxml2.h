@@ -5,6 +5,7 @@
 #include "attribute.h"
 #include "graph.h"
 #include "net.h"
+#include "netxml.h"
 
 // An edge: a weight and attributes.
 class CAttrEdge {
@@ -28,5 +29,21 @@ class CAttrEdge {
 
 typedef CSparseGraphT<CAttrEdge, CAttrEdge> CGraph;
 typedef CNetworkT<CGraph> CNetwork;
+
+// The binder both programs use: it carries every edge's attributes as the
+// edge element's properties.
+class CTorvex : public CNetXmlT<CNetwork> {
+ public:
+  CTorvex() {}
+  virtual ~CTorvex() {}
+
+ protected:
+  void getGraphEdgeProperties(EdgeIterator e, const TiXmlElement* edge) const override {
+    getProperties(e->data().attr(), edge);
+  }
+  void setGraphEdgeProperties(TiXmlElement* edge, ConstEdgeIterator e) override {
+    setProperties(edge, e->data().attr());
+  }
+};
 
 #endif
