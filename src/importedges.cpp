@@ -44,7 +44,8 @@ CEdgeColumns edgeColumns(PGconn* conn, const CColumnProbe& probe, const std::vec
 
 void getEdges(PGconn* conn, const CNetwork& myNetwork)
 {
-    const CColumnProbe probe(conn, runPassedOver(conn, "select * from edge limit 1", PGRES_TUPLES_OK));
+    const CColumnProbe probe(conn,
+                             runPassedOver(conn, "select * from edge limit 1", PGRES_TUPLES_OK));
     std::vector<bool> fixed(static_cast<std::size_t>(probe.columns()), false);
     for (const char* name : {"edgeID", "sourceID", "targetID", "edgeType"}) {
         const int col = probe.column(name);
@@ -65,27 +66,32 @@ void getEdges(PGconn* conn, const CNetwork& myNetwork)
             for (CGraph::const_iterator e = graph.beginEdges(r); e != graph.endEdges(r); ++e) {
                 const std::string& targetID = colSet.node(e->alter()).id();
                 const std::string targetLiteral = escapeLiteral(conn, targetID);
-                std::cout << srcLiteral << "\t" << srcType << "\t" << targetLiteral << "\t" << targetType
-                          << "\n";
+                std::cout << srcLiteral << "\t" << srcType << "\t" << targetLiteral << "\t"
+                          << targetType << "\n";
 
                 CEdgeColumns given = edgeColumns(conn, probe, fixed, e->data().attr());
                 if (given.edgeType.empty())
                     given.edgeType = srcType + "2" + targetType;
-                const std::string edgeID = escapeLiteral(conn, srcID + "_" + given.edgeType + "_" + targetID);
+                const std::string edgeID =
+                    escapeLiteral(conn, srcID + "_" + given.edgeType + "_" + targetID);
                 const std::string edgeType = escapeLiteral(conn, given.edgeType);
 
-                CResult existing = runQuery(conn, "select edgeID from edge where edgeID='" + edgeID + "'");
+                CResult existing =
+                    runQuery(conn, "select edgeID from edge where edgeID='" + edgeID + "'");
                 if (PQntuples(existing.get()) > 0)
                     continue;
                 CResult knownType =
                     runQuery(conn, "select * from edgetypes where edgetype='" + edgeType + "'");
                 if (PQntuples(knownType.get()) == 0)
-                    runQuery(conn, "insert into edgetypes (edgetype, sourcenodetype,targetnodetype) values ('" +
-                                       edgeType + "','" + srcTypeLiteral + "','" + targetTypeLiteral + "')");
+                    runQuery(conn, "insert into edgetypes (edgetype, "
+                                   "sourcenodetype,targetnodetype) values ('" +
+                                       edgeType + "','" + srcTypeLiteral + "','" +
+                                       targetTypeLiteral + "')");
                 runPassedOver(conn,
-                              "insert into edge (edgeID,sourceID,targetID,edgeType" + given.columns +
-                                  ") values ('" + edgeID + "', '" + srcLiteral + "', '" + targetLiteral +
-                                  "', '" + edgeType + "'" + given.values + ")",
+                              "insert into edge (edgeID,sourceID,targetID,edgeType" +
+                                  given.columns + ") values ('" + edgeID + "', '" + srcLiteral +
+                                  "', '" + targetLiteral + "', '" + edgeType + "'" + given.values +
+                                  ")",
                               PGRES_COMMAND_OK);
             }
         }

@@ -44,8 +44,8 @@ std::string nodeUpdate(PGconn* conn, const std::string& tableName, const CColumn
             fields += probe.quotedName(col) + "='" + escapeLiteral(conn, value) + "', ";
         }
     }
-    return "update " + tableName + " set " + fields + " description='" + escapeLiteral(conn, other) +
-           "' where nodeID='" + escapedId + "'";
+    return "update " + tableName + " set " + fields + " description='" +
+           escapeLiteral(conn, other) + "' where nodeID='" + escapedId + "'";
 }
 
 } // namespace
@@ -84,10 +84,12 @@ std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::ite
         CResult found =
             runQuery(conn, "select nodetype from node where nodeID=get_canonical('" + id + "')");
         if (PQntuples(found.get()) == 0) {
-            runQuery(conn, "insert into node (nodeID,nodeType) values ('" + id + "','" + table + "')");
-            runQuery(conn, "insert into " + tableName + " (nodeID, name) values ('" + id + "','" + id +
-                               "')");
-            const std::string storeId = runValueQuery(conn, "select * from get_canonical('" + id + "')");
+            runQuery(conn,
+                     "insert into node (nodeID,nodeType) values ('" + id + "','" + table + "')");
+            runQuery(conn, "insert into " + tableName + " (nodeID, name) values ('" + id + "','" +
+                               id + "')");
+            const std::string storeId =
+                runValueQuery(conn, "select * from get_canonical('" + id + "')");
             std::cout << id << " **** " << storeId << "\n";
             return storeId;
         }

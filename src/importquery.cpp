@@ -53,6 +53,16 @@ std::string runValueQuery(PGconn* conn, const std::string& query)
     return PQgetvalue(result.get(), 0, 0);
 }
 
+void commitWork(PGconn* conn)
+{
+    CResult result = runQuery(conn, "COMMIT WORK");
+    const std::string status = PQcmdStatus(result.get());
+    if (status != "COMMIT") {
+        std::cout << "The store did not commit the import: COMMIT WORK ended in " << status << "\n";
+        throw CRunExit(1);
+    }
+}
+
 std::size_t statementsSent()
 {
     return sent;

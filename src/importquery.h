@@ -25,6 +25,11 @@ CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType exp
 // status 1.
 std::string runValueQuery(PGconn* conn, const std::string& query);
 
+// Sends "COMMIT WORK". A commit that the store turned into a rollback (as it
+// does for a transaction in which a statement failed) is reported and ends
+// the run with status 1, like a failed one.
+void commitWork(PGconn* conn);
+
 // The number of statements sent so far by the three above.
 std::size_t statementsSent();
 

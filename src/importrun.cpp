@@ -60,18 +60,6 @@ bool readNetwork(const std::string& path, CNetwork& myNetwork)
     return true;
 }
 
-void commit(PGconn* conn)
-{
-    // After a refused statement the store ends the transaction with a
-    // rollback, and says so only in the command status.
-    CResult result = runQuery(conn, "COMMIT WORK");
-    const std::string status = PQcmdStatus(result.get());
-    if (status != "COMMIT") {
-        std::cout << "The store did not commit the import: COMMIT WORK ended in " << status << "\n";
-        throw CRunExit(1);
-    }
-}
-
 int run(int argc, char** argv)
 {
     CNetwork myNetwork;
@@ -89,8 +77,8 @@ int run(int argc, char** argv)
 
     std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
     std::cout << static_cast<long long>(std::time(nullptr)) << "\n";
-    CConnection store(connectionString(settings.db_host, settings.db_user, settings.db_name,
-                                       storePassword()));
+    CConnection store(
+        connectionString(settings.db_host, settings.db_user, settings.db_name, storePassword()));
     PGconn* conn = store.get();
 
     // The network is complete before the transaction begins, so a file that
@@ -103,7 +91,7 @@ int run(int argc, char** argv)
     const std::string docID = setSource(conn, settings.input_file);
     getNodes(conn, myNetwork, docID);
     getEdges(conn, myNetwork);
-    commit(conn);
+    commitWork(conn);
     std::cout << "Done \n";
     return 0;
 }

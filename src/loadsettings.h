@@ -11,7 +11,7 @@ struct CLoadSettings {
     std::string input_file;
     std::string db_host;
     std::string db_user;
-    std::string message;  // accepted and read by nothing
+    std::string message; // accepted and read by nothing
 };
 
 extern const char* const LOAD_DESCRIPTION;
