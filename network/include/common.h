@@ -193,8 +193,12 @@ class CData {
   bool isValidData(int i, Type t) const { return isValidIndex(i) && isValidType(t) && cell(i) != nullptr; }
 
  private:
+  template <class V>
+  bool read(V& v, int i, Type t) const;
+  void initOne(Type t, const void* p);
   bool copy(int i, Type t, const void* p);
   void copy(const CData& src);
+  void steal(CData& src) noexcept;
   void storeCell(int i, const void* p);
   void* cell(int i) const { return _size == 1 ? _cells.one : _cells.many[i]; }
   void*& cell(int i) { return _size == 1 ? _cells.one : _cells.many[i]; }

@@ -4,6 +4,7 @@
 #define KIV_MATRIX_H
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,20 +13,33 @@
 template <class T>
 class SparseMatrixT {
  public:
+  // The payload lives in a heap cell of the entry's own: an insert in the
+  // middle of a row then shifts small entries instead of whole payloads,
+  // whose attribute lists would each be touched on the way. A moved-from
+  // entry takes only assignment and destruction.
   class Edge {
    public:
-    Edge(index_type alter, T x) : _alter(alter), _data(std::move(x)) {}
+    Edge(index_type alter, T x) : _alter(alter), _data(new T(std::move(x))) {}
+    Edge(const Edge& other) : _alter(other._alter), _data(new T(*other._data)) {}
+    Edge(Edge&&) noexcept = default;
+    Edge& operator=(const Edge& other) {
+      std::unique_ptr<T> data(new T(*other._data));
+      _alter = other._alter;
+      _data = std::move(data);
+      return *this;
+    }
+    Edge& operator=(Edge&&) noexcept = default;
 
     index_type alter() const { return _alter; }
-    T& data() { return _data; }
-    const T& data() const { return _data; }
+    T& data() { return *_data; }
+    const T& data() const { return *_data; }
     // Entries compare by column alone.
     bool operator>=(const Edge& other) const { return _alter >= other._alter; }
     bool operator<=(const Edge& other) const { return _alter <= other._alter; }
 
    private:
     index_type _alter;
-    T _data;
+    std::unique_ptr<T> _data;
   };
 
   class Edges {

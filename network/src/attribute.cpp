@@ -17,29 +17,26 @@ CAttribute::~CAttribute() {}
 
 bool CAttribute::operator==(const CAttribute& other) const { return sameName(_id, other._id); }
 
+namespace {
+
+// Writes value i of d when its cell holds one.
+template <class V>
+void writeValue(std::ostream& out, const CData& d, int i, CData::Type t) {
+  V v{};
+  if (d.isValidData(i, t) && d.get(v, i)) out << v;
+}
+
+}  // namespace
+
 void CAttribute::dump(std::ostream& out) const {
   out << name() << "=";
   for (int i = 0; i < _data.size(); ++i) {
-    // An empty cell holds no value and writes nothing.
-    short s = 0;
-    int n = 0;
-    double d = 0.0;
-    std::string text;
     switch (_data.type()) {
-      case CData::SHORT:
-        if (_data.isValidData(i, CData::SHORT) && _data.get(s, i)) out << s;
-        break;
-      case CData::INT:
-        if (_data.isValidData(i, CData::INT) && _data.get(n, i)) out << n;
-        break;
-      case CData::DOUBLE:
-        if (_data.isValidData(i, CData::DOUBLE) && _data.get(d, i)) out << d;
-        break;
-      case CData::STRING:
-        if (_data.isValidData(i, CData::STRING) && _data.get(text, i)) out << text;
-        break;
-      default:
-        return;  // NONE and FLOAT hold no values
+      case CData::SHORT: writeValue<short>(out, _data, i, CData::SHORT); break;
+      case CData::INT: writeValue<int>(out, _data, i, CData::INT); break;
+      case CData::DOUBLE: writeValue<double>(out, _data, i, CData::DOUBLE); break;
+      case CData::STRING: writeValue<std::string>(out, _data, i, CData::STRING); break;
+      default: return;  // NONE and FLOAT hold no values
     }
   }
 }

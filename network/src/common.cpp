@@ -178,36 +178,21 @@ CData::CData(Type t, int n) : CData() {
   for (int i = 0; i < n; ++i) storeCell(i, zero);
 }
 
-CData::CData(short v) : CData() {
+void CData::initOne(Type t, const void* p) {
   resizeCells(1);
-  _type = SHORT;
-  copy(0, SHORT, &v);
+  _type = t;
+  copy(0, t, p);
 }
 
-CData::CData(int v) : CData() {
-  resizeCells(1);
-  _type = INT;
-  copy(0, INT, &v);
-}
-
-CData::CData(double v) : CData() {
-  resizeCells(1);
-  _type = DOUBLE;
-  copy(0, DOUBLE, &v);
-}
-
-CData::CData(const std::string& v) : CData() {
-  resizeCells(1);
-  _type = STRING;
-  copy(0, STRING, &v);
-}
+CData::CData(short v) : CData() { initOne(SHORT, &v); }
+CData::CData(int v) : CData() { initOne(INT, &v); }
+CData::CData(double v) : CData() { initOne(DOUBLE, &v); }
+CData::CData(const std::string& v) : CData() { initOne(STRING, &v); }
 
 CData::CData(const char* v) : CData() {
   if (v == nullptr) throw kiv_exception("CData() - NULL text passed in");
-  std::string text(v);
-  resizeCells(1);
-  _type = STRING;
-  copy(0, STRING, &text);
+  const std::string text(v);
+  initOne(STRING, &text);
 }
 
 CData::CData(const std::vector<int>& v) : CData() {
@@ -224,7 +209,13 @@ CData::CData(const std::vector<short>& v) : CData() {
 
 CData::CData(const CData& src) : CData() { copy(src); }
 
-CData::CData(CData&& src) noexcept : _type(src._type), _size(src._size), _cells(src._cells) {
+CData::CData(CData&& src) noexcept : CData() { steal(src); }
+
+// Takes over the cells of src, which is left without values.
+void CData::steal(CData& src) noexcept {
+  _type = src._type;
+  _size = src._size;
+  _cells = src._cells;
   src._type = NONE;
   src._size = 0;
   src._cells.one = nullptr;
@@ -238,12 +229,7 @@ CData& CData::operator=(const CData& src) {
 CData& CData::operator=(CData&& src) noexcept {
   if (&src != this) {
     release();
-    _type = src._type;
-    _size = src._size;
-    _cells = src._cells;
-    src._type = NONE;
-    src._size = 0;
-    src._cells.one = nullptr;
+    steal(src);
   }
   return *this;
 }
@@ -319,70 +305,58 @@ void CData::copy(const CData& src) {
   }
 }
 
-bool CData::get(short& v, int i) const {
-  CDATA_REQUIRE(isValidData(i, SHORT), false);
-  v = *static_cast<const short*>(cell(i));
+template <class V>
+bool CData::read(V& v, int i, Type t) const {
+  CDATA_REQUIRE(isValidData(i, t), false);
+  v = *static_cast<const V*>(cell(i));
   return true;
 }
 
-bool CData::get(int& v, int i) const {
-  CDATA_REQUIRE(isValidData(i, INT), false);
-  v = *static_cast<const int*>(cell(i));
-  return true;
-}
-
-bool CData::get(double& v, int i) const {
-  CDATA_REQUIRE(isValidData(i, DOUBLE), false);
-  v = *static_cast<const double*>(cell(i));
-  return true;
-}
+bool CData::get(short& v, int i) const { return read(v, i, SHORT); }
+bool CData::get(int& v, int i) const { return read(v, i, INT); }
+bool CData::get(double& v, int i) const { return read(v, i, DOUBLE); }
+bool CData::get(std::string& v, int i) const { return read(v, i, STRING); }
 
 bool CData::get(float& v, int i) const {
-  CDATA_REQUIRE(isValidData(i, DOUBLE), false);
-  v = static_cast<float>(*static_cast<const double*>(cell(i)));
+  double d = 0.0;
+  if (!read(d, i, DOUBLE)) return false;
+  v = static_cast<float>(d);
   return true;
 }
 
-bool CData::get(std::string& v, int i) const {
-  CDATA_REQUIRE(isValidData(i, STRING), false);
-  v = *static_cast<const std::string*>(cell(i));
+namespace {
+
+// Every value through the single get, in order.
+template <class V>
+bool getEach(const CData& d, CData::Type t, std::vector<V>& v) {
+  CDATA_REQUIRE(d.isValidType(t), false);
+  v.resize(static_cast<std::size_t>(d.size()));
+  for (int i = 0; i < d.size(); ++i)
+    if (!d.get(v[static_cast<std::size_t>(i)], i)) return false;
   return true;
 }
 
-bool CData::get(std::vector<int>& v) const {
-  CDATA_REQUIRE(isValidType(INT), false);
-  v.resize(static_cast<std::size_t>(_size));
-  for (int i = 0; i < _size; ++i)
-    if (!get(v[static_cast<std::size_t>(i)], i)) return false;
+// Every element through the single set; the lengths must agree.
+template <class V>
+bool setEach(CData& d, CData::Type t, const std::vector<V>& v) {
+  CDATA_REQUIRE(d.isValidType(t) && static_cast<std::size_t>(d.size()) == v.size(), false);
+  for (int i = 0; i < d.size(); ++i)
+    if (!d.set(v[static_cast<std::size_t>(i)], i)) return false;
   return true;
 }
 
-bool CData::get(std::vector<short>& v) const {
-  CDATA_REQUIRE(isValidType(SHORT), false);
-  v.resize(static_cast<std::size_t>(_size));
-  for (int i = 0; i < _size; ++i)
-    if (!get(v[static_cast<std::size_t>(i)], i)) return false;
-  return true;
-}
+}  // namespace
+
+bool CData::get(std::vector<int>& v) const { return getEach(*this, INT, v); }
+bool CData::get(std::vector<short>& v) const { return getEach(*this, SHORT, v); }
 
 bool CData::set(short v, int i) { return copy(i, SHORT, &v); }
 bool CData::set(int v, int i) { return copy(i, INT, &v); }
 bool CData::set(double v, int i) { return copy(i, DOUBLE, &v); }
 bool CData::set(const std::string& v, int i) { return copy(i, STRING, &v); }
 
-bool CData::set(const std::vector<int>& v) {
-  CDATA_REQUIRE(isValidType(INT) && static_cast<std::size_t>(_size) == v.size(), false);
-  for (int i = 0; i < _size; ++i)
-    if (!set(v[static_cast<std::size_t>(i)], i)) return false;
-  return true;
-}
-
-bool CData::set(const std::vector<short>& v) {
-  CDATA_REQUIRE(isValidType(SHORT) && static_cast<std::size_t>(_size) == v.size(), false);
-  for (int i = 0; i < _size; ++i)
-    if (!set(v[static_cast<std::size_t>(i)], i)) return false;
-  return true;
-}
+bool CData::set(const std::vector<int>& v) { return setEach(*this, INT, v); }
+bool CData::set(const std::vector<short>& v) { return setEach(*this, SHORT, v); }
 
 double CData::operator()(int i) const {
   if (_type == NONE) return 1.0;

@@ -78,27 +78,22 @@ TEST(CAttributes, CopiesAreDeep) {
   EXPECT_EQ(dumped(copy), "label=x; n=9; pair=12; extra=1");
 }
 
+// dump, dumpCSV and dumpCSVHeader, "|" between them.
+std::string allDumps(const CAttributes& a) {
+  std::ostringstream dump, csv, header;
+  a.dump(dump);
+  a.dumpCSV(csv);
+  a.dumpCSVHeader(header);
+  return dump.str() + "|" + csv.str() + "|" + header.str();
+}
+
 TEST(CAttributes, TextOutput) {
   CAttributes a;
   a.add("weight", CData(2.5));
   a.add("label", CData("x"));
   a.add("none", CData());
-  std::ostringstream dump, csv, header;
-  a.dump(dump);
-  a.dumpCSV(csv);
-  a.dumpCSVHeader(header);
-  EXPECT_EQ(dump.str(), "weight=2.5; label=x; none=");
-  EXPECT_EQ(csv.str(), "weight=2.5,label=x,none=\r\n");
-  EXPECT_EQ(header.str(), "weight, label, none, \r\n");
-
-  const CAttributes empty;
-  std::ostringstream emptyDump, emptyCsv, emptyHeader;
-  empty.dump(emptyDump);
-  empty.dumpCSV(emptyCsv);
-  empty.dumpCSVHeader(emptyHeader);
-  EXPECT_EQ(emptyDump.str(), "");
-  EXPECT_EQ(emptyCsv.str(), "\r\n");
-  EXPECT_EQ(emptyHeader.str(), "\r\n");
+  EXPECT_EQ(allDumps(a), "weight=2.5; label=x; none=|weight=2.5,label=x,none=\r\n|weight, label, none, \r\n");
+  EXPECT_EQ(allDumps(CAttributes()), "|\r\n|\r\n");
 
   std::ostringstream floats;
   CAttribute("f", CData(CData::FLOAT, 2)).dump(floats);

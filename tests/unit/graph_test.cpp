@@ -60,13 +60,20 @@ TEST(CGraph, CopiesAreDeep) {
   g.setEdge(0, 1, e);
 
   CGraph copy = g;
-  copy.setEdge(1, 0, CAttrEdge(2.0f));
-  copy.beginEdges(0)->data().attr().begin()->data().set(std::string("likes"), 0);
+  CGraph assigned;
+  assigned.resize(2, 2);
+  assigned.setEdge(0, 0, CAttrEdge(3.0f));
+  assigned = g;
+  for (CGraph* other : {&copy, &assigned}) {
+    EXPECT_EQ(other->id().toString(), "agent x agent : x");
+    other->setEdge(1, 0, CAttrEdge(2.0f));
+    other->beginEdges(0)->data().attr().begin()->data().set(std::string("likes"), 0);
+  }
   CGraph::const_iterator it;
   EXPECT_FALSE(g.isEdge(1, 0, it));
   ASSERT_TRUE(g.isEdge(0, 1, it));
   EXPECT_EQ(it->data().attr().begin()->data().toString(0), "knows");
-  EXPECT_EQ(copy.id().toString(), "agent x agent : x");
+  EXPECT_FALSE(assigned.isEdge(0, 0, it));
 }
 
 }  // namespace
