@@ -10,8 +10,6 @@
 #include "runexit.h"
 #include "torvexloader.h"
 
-#include <tinyxml.h>
-
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -27,29 +25,22 @@ void reportRefusal(const kiv_exception& e)
         std::cout << "   " << earlier << "\n";
 }
 
-// Reads the file into the network. The document and the binder go as soon as
-// they are used up, so that the network does not share the memory with them.
-// False, after the message, when the file cannot be read.
+// Reads the file into the network; false, after the message, when it cannot
+// be read. The file is parsed straight into the binder's own document, which
+// then holds what a copy of the file's MetaMatrix elements would hold: a
+// document of its own and a copy would double the memory of a large file.
+// The binder goes as soon as the network is built.
 bool readNetwork(const std::string& path, CNetwork& myNetwork)
 {
     CTorvex binder;
-    {
-        std::cout << "Reading XML...\n";
-        TiXmlDocument doc;
-        std::string error;
-        if (!kiv::loadTorvexFile(path, doc, error)) {
-            std::cout << "Could not load file " << path << ". Error='" << error << "'. Exiting.\n";
-            return false;
-        }
-        std::cout << "Done \n"
-                  << "Creating Network...\n";
-        try {
-            binder.set(doc);
-        } catch (const kiv_exception& e) {
-            reportRefusal(e);
-            return false;
-        }
+    std::cout << "Reading XML...\n";
+    std::string error;
+    if (!kiv::loadTorvexFile(path, binder.get(), error)) {
+        std::cout << "Could not load file " << path << ". Error='" << error << "'. Exiting.\n";
+        return false;
     }
+    std::cout << "Done \n"
+              << "Creating Network...\n";
     try {
         binder.get(myNetwork);
     } catch (const kiv_exception& e) {

@@ -79,7 +79,7 @@ TEST(ImportRun, UnreadableFileLeavesTheStoreUntouched)
          "Could not load file " + dir.path() + "/in.xml. Error='Failed to open file'. Exiting.\n"},
         {"not well-formed", "<Vellomark><MetaMatrix></Vellomark>", "Could not load file "},
         {"no MetaMatrix", "<Vellomark/>",
-         "Done " + refused + "set() - could not append the document\n"},
+         "Done " + refused + "get(NetType) - internal XML document does not contain <MetaMatrix>\n"},
         {"unknown class", torvex("<nodeset type=\"crowd\" id=\"C\"><node id=\"c\"/></nodeset>", ""),
          "Done " + refused + "get(NetType) - could not parse internal document's nodeset\n   "},
         {"edge to an unknown node",
