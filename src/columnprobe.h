@@ -22,7 +22,6 @@ public:
     int column(const std::string& name) const;
     // The store's name of column i as a quoted identifier.
     const std::string& quotedName(int i) const { return _quoted[static_cast<std::size_t>(i)]; }
-    const CResult& result() const { return _result; }
 
 private:
     CResult _result;

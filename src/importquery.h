@@ -30,7 +30,7 @@ std::string runValueQuery(PGconn* conn, const std::string& query);
 // the run with status 1, like a failed one.
 void commitWork(PGconn* conn);
 
-// The number of statements sent so far by the three above.
+// The number of statements sent so far through the functions above.
 std::size_t statementsSent();
 
 #endif
