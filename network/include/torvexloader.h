@@ -12,12 +12,19 @@ namespace kiv {
 // Torvex file needs seven levels.
 const int kMaxTorvexNesting = 256;
 
-// Parses the bytes of a Torvex file into doc so that every attribute value
-// comes back byte for byte as the file escapes it: a byte-order mark is
-// dropped, line ends are normalised as TinyXML's file loading does, an "&"
-// that starts no entity stands for itself, and "&#xHH;" becomes the one byte
-// HH (TinyXML's single-byte encoding). On failure doc is left empty, error
-// holds TinyXML's description of the fault and the result is false.
+// Brings the bytes of a file into the form TinyXML parses as the format
+// means them: cut at a zero byte (where TinyXML stops reading), without a
+// byte-order mark, line ends as TinyXML's file loading normalises them, and
+// every "&" that starts no entity TinyXML reads correctly written as
+// "&amp;", so that it stands for itself.
+void prepareTorvexText(std::string& text);
+
+// Parses the bytes of a Torvex file into doc: prepareTorvexText, then a
+// document nested deeper than kMaxTorvexNesting is refused, then TinyXML
+// parses it in its single-byte encoding, in which "&#xHH;" becomes the one
+// byte HH. So every attribute value comes back byte for byte as the file
+// escapes it. On failure doc is left empty, error holds TinyXML's
+// description of the fault (or of the refusal) and the result is false.
 bool loadTorvexText(std::string bytes, TiXmlDocument& doc, std::string& error);
 
 // loadTorvexText on the contents of the file at path.

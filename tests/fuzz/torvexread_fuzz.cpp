@@ -1,0 +1,90 @@
+// Feeds arbitrary bytes to the Torvex reading path: load, copy into a
+// binder, read into a network, and write what was read. Every input must end
+// in a network, a kiv_exception or a load failure; anything else (a crash, a
+// sanitizer report, another exception) is a finding. It also holds the
+// nesting scan to what TinyXML really builds, at a limit small inputs reach.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "netxml2.h"
+#include "torvexloader.h"
+#include "torvexnesting.h"
+#include "torvexprinter.h"
+
+namespace {
+
+// What the writer makes of a network must read again without failure.
+void writeAndReadBack(const CNetwork& net) {
+  CTorvex writer;
+  try {
+    writer.set(net);
+  } catch (const kiv_exception&) {
+    return;  // such as a value without a type, which the format cannot carry
+  }
+  std::ostringstream out;
+  kiv::printTorvex(out, writer.get());
+  TiXmlDocument doc;
+  std::string error;
+  if (!kiv::loadTorvexText(out.str(), doc, error)) std::abort();
+  CTorvex reader;
+  CNetwork back;
+  reader.set(doc);
+  reader.get(back);
+}
+
+// The deepest element nesting of a parsed document, the root counting 1.
+// TinyXML links what it parsed also when it fails, so this is how deep its
+// parse went.
+int depthOf(const TiXmlDocument& doc) {
+  int deepest = 0;
+  std::vector<std::pair<const TiXmlNode*, int> > pending(1, std::make_pair(&doc, 0));
+  while (!pending.empty()) {
+    const TiXmlNode* n = pending.back().first;
+    const int depth = pending.back().second;
+    pending.pop_back();
+    if (depth > deepest) deepest = depth;
+    for (const TiXmlElement* c = n->FirstChildElement(); c; c = c->NextSiblingElement())
+      pending.push_back(std::make_pair(c, depth + 1));
+  }
+  return deepest;
+}
+
+void checkNestingScan(const uint8_t* data, size_t size) {
+  const int limit = 8;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  kiv::prepareTorvexText(text);
+  TiXmlDocument doc;
+  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  const int depth = depthOf(doc);
+  const bool refused = kiv::nestedDeeperThan(text.c_str(), limit);
+  // Accepting what TinyXML nests deeper would let it overflow its stack;
+  // refusing what it parses well would refuse a sound file.
+  if ((!refused && depth > limit) || (refused && !doc.Error() && depth <= limit)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  checkNestingScan(data, size);
+  TiXmlDocument doc;
+  std::string error;
+  if (!kiv::loadTorvexText(std::string(reinterpret_cast<const char*>(data), size), doc, error)) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  CTorvex binder;
+  CNetwork net;
+  try {
+    binder.set(doc);
+    const TiXmlElement* mm = binder.get(net);
+    writeAndReadBack(net);
+    while ((mm = binder.getNext(mm, net))) writeAndReadBack(net);
+  } catch (const kiv_exception&) {
+  }
+  return 0;
+}
