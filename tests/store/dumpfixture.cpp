@@ -3,36 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace teststore {
-
-CTempDir::CTempDir()
-{
-    char pattern[] = "/tmp/torvexexport.XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("cannot make a scratch folder under /tmp");
-    _sPath = pattern;
-}
-
-CTempDir::~CTempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(_sPath, ignored);
-}
-
-std::vector<std::string> CTempDir::entries() const
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(_sPath))
-        names.push_back(std::filesystem::relative(entry.path(), _sPath).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::optional<std::string> readFile(const std::string& path)
 {
@@ -42,12 +17,13 @@ std::optional<std::string> readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
+std::vector<std::string> folderEntries(const std::string& folder)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CToolRun runDump(const CScratchDb& db, const std::string& output,
@@ -60,7 +36,7 @@ CToolRun runDump(const CScratchDb& db, const std::string& output,
 
 std::string connectionLine(const CScratchDb& db)
 {
-    return "host='" + host() + "' user='dba' dbname='" + db.name() + "'\n";
+    return testimport::connectionLine(db.name());
 }
 
 std::string xmlProblems(const std::string& path)

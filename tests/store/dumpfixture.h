@@ -1,8 +1,9 @@
-// What the export tests share: a scratch folder for output files, file
-// reading, and torvexdump runs against a scratch database.
+// What the export tests share: file reading, and torvexdump runs against a
+// scratch database. Scratch folders are the import tests' CScratchDir.
 #ifndef TORVEX_DUMPFIXTURE_H
 #define TORVEX_DUMPFIXTURE_H
 
+#include "importfixture.h"
 #include "storefixture.h"
 
 #include <optional>
@@ -11,25 +12,13 @@
 
 namespace teststore {
 
-// A fresh folder under /tmp, removed with its content at the end.
-class CTempDir {
-public:
-    CTempDir();
-    ~CTempDir();
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    std::string file(const std::string& name) const { return _sPath + "/" + name; }
-    // Everything inside, as paths relative to the folder, sorted.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string _sPath;
-};
+using testimport::CScratchDir;
 
 // The file's bytes; nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
+
+// Everything inside the folder, as paths relative to it, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // torvexdump on db's store, writing `output`, the options after the two
 // positional arguments.

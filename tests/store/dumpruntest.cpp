@@ -55,8 +55,8 @@ TEST(DumpRun, ViewsOfTheSampleStore)
     };
     for (const CCase& c : cases) {
         CScratchDb db;
-        teststore::CTempDir dir;
-        std::vector<std::string> args{"-h", host(), db.name(), dir.file("out.xml")};
+        teststore::CScratchDir dir;
+        std::vector<std::string> args{"-h", host(), db.name(), dir.path() + "/out.xml"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         CToolRun run = runTool("torvexdump", args);
         EXPECT_EQ(run.status, 0) << run.out << run.err;

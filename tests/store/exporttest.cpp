@@ -9,7 +9,7 @@
 namespace {
 
 using teststore::CScratchDb;
-using teststore::CTempDir;
+using teststore::CScratchDir;
 using teststore::CToolRun;
 using teststore::readFile;
 
@@ -35,8 +35,8 @@ TEST(Export, SampleStoreGivesTheExpectedFiles)
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         CScratchDb db;
-        CTempDir dir;
-        const std::string output = dir.file("out.xml");
+        CScratchDir dir;
+        const std::string output = dir.path() + "/out.xml";
         CToolRun run = teststore::runDump(db, output, c.options);
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(run.out, teststore::connectionLine(db) + expected(c.name + ".out"));
@@ -81,16 +81,17 @@ TEST(Export, FailuresEndWithStatus1AndNoFile)
         CScratchDb db;
         for (const std::string& sql : c.setup)
             db.query(sql);
-        CTempDir dir;
+        CScratchDir dir;
         if (c.output == "taken")
-            std::filesystem::create_directory(dir.file(c.output));
-        const std::vector<std::string> before = dir.entries();
-        CToolRun run = teststore::runDump(db, dir.file(c.output));
+            std::filesystem::create_directory(dir.path() + "/" + c.output);
+        const std::vector<std::string> before = teststore::folderEntries(dir.path());
+        CToolRun run = teststore::runDump(db, dir.path() + "/" + c.output);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
-        EXPECT_NE(run.out.substr(run.out.size() - 5), "Done\n") << run.out;
+        EXPECT_FALSE(run.out.size() >= 5 && run.out.compare(run.out.size() - 5, 5, "Done\n") == 0)
+            << run.out;
         // Neither the file nor a partial one is left behind.
-        EXPECT_EQ(dir.entries(), before);
+        EXPECT_EQ(teststore::folderEntries(dir.path()), before);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 using teststore::CScratchDb;
-using teststore::CTempDir;
+using teststore::CScratchDir;
 using teststore::CToolRun;
 using teststore::readFile;
 
@@ -16,15 +16,14 @@ using teststore::readFile;
 // node set.
 std::string seedFile(const std::vector<std::pair<std::string, std::string>>& sets)
 {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-                      "<Vellomark><MetaMatrix><nodes>\n";
+    std::string nodes;
     for (const auto& set : sets) {
-        xml += "<nodeset type=\"" + set.first + "\" id=\"" + set.first + "\">";
+        nodes += "<nodeset type=\"" + set.first + "\" id=\"" + set.first + "\">";
         if (!set.second.empty())
-            xml += "<node id=\"" + set.second + "\" />";
-        xml += "</nodeset>\n";
+            nodes += "<node id=\"" + set.second + "\" />";
+        nodes += "</nodeset>";
     }
-    return xml + "</nodes><networks /></MetaMatrix></Vellomark>\n";
+    return testimport::torvex(nodes, "");
 }
 
 const char* const SEED_READ = "Reading XML...\nDone \nCreating Network...\nDone \n";
@@ -56,19 +55,18 @@ TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed)
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.what);
         CScratchDb db;
-        CTempDir dir;
-        teststore::writeFile(dir.file("seed.xml"), seedFile(c.seed));
-        std::vector<std::string> options{"-net", dir.file("seed.xml")};
+        CScratchDir dir;
+        std::vector<std::string> options{"-net", dir.write("seed.xml", seedFile(c.seed))};
         options.insert(options.end(), c.options.begin(), c.options.end());
-        CToolRun grown = teststore::runDump(db, dir.file("grown.xml"), options);
-        CToolRun same = teststore::runDump(db, dir.file("same.xml"), c.sameAs);
+        CToolRun grown = teststore::runDump(db, dir.path() + "/grown.xml", options);
+        CToolRun same = teststore::runDump(db, dir.path() + "/same.xml", c.sameAs);
         EXPECT_EQ(grown.status, 0) << grown.out;
         EXPECT_EQ(same.status, 0) << same.out;
         const std::string head = teststore::connectionLine(db) + SEED_READ + c.printed;
         EXPECT_EQ(grown.out.substr(0, head.size()), head);
-        const std::optional<std::string> file = readFile(dir.file("grown.xml"));
+        const std::optional<std::string> file = readFile(dir.path() + "/grown.xml");
         ASSERT_TRUE(file);
-        EXPECT_EQ(*file, readFile(dir.file("same.xml")).value_or(""));
+        EXPECT_EQ(*file, readFile(dir.path() + "/same.xml").value_or(""));
     }
 }
 
@@ -94,11 +92,11 @@ TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile)
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.what);
         CScratchDb db;
-        CTempDir dir;
-        const std::string seed = dir.file("seed.xml");
+        CScratchDir dir;
+        const std::string seed = dir.path() + "/seed.xml";
         if (!c.seed.empty())
-            teststore::writeFile(seed, c.seed);
-        CToolRun run = teststore::runDump(db, dir.file("out.xml"), {"-net", seed});
+            dir.write("seed.xml", c.seed);
+        CToolRun run = teststore::runDump(db, dir.path() + "/out.xml", {"-net", seed});
         EXPECT_EQ(run.status, 1);
         std::string printed = c.printed;
         const std::size_t at = printed.find("SEED");
@@ -107,7 +105,7 @@ TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile)
         const std::string head = teststore::connectionLine(db) + printed;
         EXPECT_EQ(run.out.substr(0, head.size()), head);
         EXPECT_EQ(run.out.find("Importing Data") != std::string::npos, c.touchesStore) << run.out;
-        EXPECT_FALSE(readFile(dir.file("out.xml")));
+        EXPECT_FALSE(readFile(dir.path() + "/out.xml"));
     }
 }
 
