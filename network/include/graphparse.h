@@ -1,0 +1,7 @@
+// The matrix file formats: the token stream and the graph parsers.
+#ifndef KIV_GRAPHPARSE_H
+#define KIV_GRAPHPARSE_H
+
+#include "tokenstream.h"
+
+#endif
