@@ -1,0 +1,15 @@
+// The last pass of an import: every edge of every graph into the store's edge
+// table, with its edge type registered in edgetypes when that type is new.
+#ifndef TORVEX_IMPORTEDGES_H
+#define TORVEX_IMPORTEDGES_H
+
+#include "netxml2.h"
+
+#include <libpq-fe.h>
+
+// Edges name their nodes by the identifiers of the file. An edge whose
+// identifier the store holds is left alone; a failed probe of the edge table
+// or a failed insert is reported and passed over. The weight is not stored.
+void getEdges(PGconn* conn, const CNetwork& myNetwork);
+
+#endif
