@@ -2,6 +2,7 @@
 #ifndef KIV_GRAPHPARSE_H
 #define KIV_GRAPHPARSE_H
 
+#include "graphparserdl.h"
 #include "tokenstream.h"
 
 #endif

@@ -3,6 +3,7 @@
 #ifndef KIV_NODESET_H
 #define KIV_NODESET_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,25 @@ class CNodeSet {
   // The first node of that identifier (exact bytes), else -1.
   int nodeIndex(const std::string& id) const;
   bool operator==(const CNodeSet& other) const { return _id == other._id; }
+
+  // Editing. Index lists hold indices into the set as it was before the
+  // call, in ascending order; input outside what an operation accepts is
+  // refused with nothing changed. A set grows to at most 32767 nodes.
+  // Appends n empty nodes.
+  void append(index_type n);
+  // One empty node before each listed index; an index at or beyond size()
+  // puts its node at the end, and a repeated index puts several there.
+  void insert(const NodeVec& indices);
+  // Removes the listed nodes; the list must be strictly ascending and
+  // within the set.
+  void remove(const NodeVec& indices);
+  void remove(int i);
+
+  // Text dumps for inspection. Each writes its first label before it looks
+  // up the class word, which throws for a class without one.
+  void dump(std::ostream& out) const;
+  void dumpDL(std::ostream& out) const;
+  void dumpCSV(std::ostream& out) const;
 
  private:
   std::vector<CNode> _cont;

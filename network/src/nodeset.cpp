@@ -31,3 +31,108 @@ int CNodeSet::nodeIndex(const std::string& id) const {
     if (_cont[i].id() == id) return static_cast<int>(i);
   return -1;
 }
+
+namespace {
+
+const int kMaxNodes = 32767;
+
+void checkGrowth(const char* function, std::size_t size, std::size_t more) {
+  if (size + more > static_cast<std::size_t>(kMaxNodes))
+    throw kiv_exception(std::string("CNodeSet::") + function + "() - more than 32767 nodes");
+}
+
+}  // namespace
+
+void CNodeSet::append(index_type n) {
+  if (n < 0) throw kiv_exception("CNodeSet::append() - negative count = " + kiv::util::toString(n));
+  checkGrowth("append", _cont.size(), static_cast<std::size_t>(n));
+  _cont.resize(_cont.size() + static_cast<std::size_t>(n));
+}
+
+void CNodeSet::insert(const NodeVec& indices) {
+  for (std::size_t j = 0; j < indices.size(); ++j) {
+    if (indices[j] < 0 || (j > 0 && indices[j] < indices[j - 1]))
+      throw kiv_exception("CNodeSet::insert() - invalid index list");
+  }
+  checkGrowth("insert", _cont.size(), indices.size());
+  // Filled from the back, so that every old node moves at most once.
+  const long s = static_cast<long>(_cont.size());
+  _cont.resize(_cont.size() + indices.size());
+  long k = s - 1;
+  long j = static_cast<long>(indices.size()) - 1;
+  // Once the list is used up, the old nodes left stand in their places.
+  for (long pos = static_cast<long>(_cont.size()) - 1; pos >= 0 && j >= 0; --pos) {
+    CNode& target = _cont[static_cast<std::size_t>(pos)];
+    if (indices[static_cast<std::size_t>(j)] > k) {
+      target = CNode();
+      --j;
+    } else {
+      target = std::move(_cont[static_cast<std::size_t>(k)]);
+      --k;
+    }
+  }
+}
+
+void CNodeSet::remove(const NodeVec& indices) {
+  for (std::size_t j = 0; j < indices.size(); ++j) {
+    if (indices[j] < 0 || static_cast<std::size_t>(indices[j]) >= _cont.size() ||
+        (j > 0 && indices[j] <= indices[j - 1]))
+      throw kiv_exception("CNodeSet::remove() - invalid index list");
+  }
+  std::size_t write = 0;
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < _cont.size(); ++i) {
+    if (j < indices.size() && static_cast<std::size_t>(indices[j]) == i) {
+      ++j;
+      continue;
+    }
+    if (write != i) _cont[write] = std::move(_cont[i]);
+    ++write;
+  }
+  _cont.resize(write);
+}
+
+void CNodeSet::remove(int i) {
+  if (i < 0 || i >= size()) throw kiv_exception("CNodeSet::remove() - index out of range = " + kiv::util::toString(i));
+  _cont.erase(_cont.begin() + i);
+}
+
+void CNodeSet::dump(std::ostream& out) const {
+  out << "Id   : ";
+  out << strType() << std::endl;
+  out << "Size : " << size() << std::endl;
+  out << "Nodes:" << std::endl;
+  for (int i = 0; i < size(); ++i) {
+    const CNode& n = node(i);
+    out << "   " << i + 1 << ": id=" << n.id();
+    if (!n.title().empty()) out << ", title=" << n.title();
+    out << " ";
+    n.attributes().dump(out);
+    out << std::endl;
+  }
+}
+
+void CNodeSet::dumpDL(std::ostream& out) const {
+  out << "Id   : ";
+  out << strType() << std::endl;
+  out << "Size : " << size() << std::endl;
+  out << "Nodes: " << std::endl;
+  for (int i = 0; i < size(); ++i) {
+    out << "\t" << i + 1 << ": ";
+    node(i).attributes().dump(out);
+    out << std::endl;
+  }
+}
+
+// The header row names the first node's attributes; a set without nodes
+// writes an empty header row.
+void CNodeSet::dumpCSV(std::ostream& out) const {
+  out << "NodesetID, ";
+  out << strType() << "\r\n";
+  if (_cont.empty())
+    out << "\r\n";
+  else
+    _cont.front().attributes().dumpCSVHeader(out);
+  for (const CNode& n : _cont) n.attributes().dumpCSV(out);
+  out << "\r\n";
+}
