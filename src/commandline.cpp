@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 
 namespace kiv {
 namespace cmdline {
@@ -287,6 +288,23 @@ std::string errorOutput(const std::string& cmdline, const std::string& errmsg,
                         const std::string& errmark)
 {
     return "ERROR: " + cmdline + "\n" + "       " + errmark + " " + errmsg + "\n";
+}
+
+bool readCommandLine(int argc, const char* const* argv, const std::string& description,
+                     const ArgTable& table, int& status)
+{
+    if (argc == 1) {
+        std::cout << helpOutput(description, argv[0], table);
+        status = 0;
+        return false;
+    }
+    std::string cmdline, errmsg, errmark;
+    if (!scanArgs(argc, argv, table, cmdline, errmsg, errmark)) {
+        std::cout << errorOutput(cmdline, errmsg, errmark);
+        status = 1;
+        return false;
+    }
+    return true;
 }
 
 } // namespace cmdline

@@ -48,6 +48,13 @@ std::string helpOutput(const std::string& description, const std::string& progNa
 std::string errorOutput(const std::string& cmdline, const std::string& errmsg,
                         const std::string& errmark);
 
+// The start that both programs share: a command line without any argument
+// prints the help output, one that the table rejects the two error lines.
+// False when the run ends there, with its exit status in `status` (0 after
+// the help, 1 after a rejection).
+bool readCommandLine(int argc, const char* const* argv, const std::string& description,
+                     const ArgTable& table, int& status);
+
 } // namespace cmdline
 } // namespace kiv
 

@@ -1,36 +1,15 @@
 #include "grownnetwork.h"
 
 #include "exportview.h"
-#include "libraryfailure.h"
 #include "runexit.h"
 #include "statement.h"
-#include "torvexloader.h"
+#include "torvexinput.h"
 
 #include <iostream>
-#include <memory>
 
 void readSeedNetwork(const std::string& inputFile, CNetwork& inputNetwork)
 {
-    std::cout << "Reading XML...\n";
-    std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
-    std::string error;
-    if (!kiv::loadTorvexFile(inputFile, *doc, error)) {
-        std::cout << "Could not load file " << inputFile << ". Error='" << error << "'. Exiting.\n";
-        throw CRunExit(1);
-    }
-    std::cout << "Done \n"
-              << "Creating Network...\n";
-    try {
-        CTorvex binder;
-        binder.set(*doc);
-        // The binder holds its own copy; the file's document can go now.
-        doc.reset();
-        binder.get(inputNetwork);
-    } catch (const kiv_exception& e) {
-        reportLibraryFailure(e);
-        throw CRunExit(1);
-    }
-    std::cout << "Done \n";
+    readTorvexNetwork(inputFile, inputNetwork);
 }
 
 void getFullNet(PGconn* conn, const CNetwork* myNetwork)

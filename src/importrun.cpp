@@ -8,7 +8,7 @@
 #include "loadsettings.h"
 #include "netxml2.h"
 #include "runexit.h"
-#include "torvexloader.h"
+#include "torvexinput.h"
 
 #include <ctime>
 #include <iostream>
@@ -16,55 +16,14 @@
 
 namespace {
 
-// The binder's refusal of a file: its message, then the earlier ones that
-// tell where in the file it arose.
-void reportRefusal(const kiv_exception& e)
-{
-    std::cout << e.what() << "\n";
-    for (const std::string& earlier : e.stack())
-        std::cout << "   " << earlier << "\n";
-}
-
-// Reads the file into the network; false, after the message, when it cannot
-// be read. The file is parsed straight into the binder's own document, which
-// then holds what a copy of the file's MetaMatrix elements would hold: a
-// document of its own and a copy would double the memory of a large file.
-// The binder goes as soon as the network is built.
-bool readNetwork(const std::string& path, CNetwork& myNetwork)
-{
-    CTorvex binder;
-    std::cout << "Reading XML...\n";
-    std::string error;
-    if (!kiv::loadTorvexFile(path, binder.get(), error)) {
-        std::cout << "Could not load file " << path << ". Error='" << error << "'. Exiting.\n";
-        return false;
-    }
-    std::cout << "Done \n"
-              << "Creating Network...\n";
-    try {
-        binder.get(myNetwork);
-    } catch (const kiv_exception& e) {
-        reportRefusal(e);
-        return false;
-    }
-    std::cout << "Done \n";
-    return true;
-}
-
 int run(int argc, char** argv)
 {
     CNetwork myNetwork;
     CLoadSettings settings;
-    kiv::cmdline::ArgTable table = loadArgTable(settings);
-    if (argc == 1) {
-        std::cout << kiv::cmdline::helpOutput(LOAD_DESCRIPTION, argv[0], table);
-        return 0;
-    }
-    std::string cmdline, errmsg, errmark;
-    if (!kiv::cmdline::scanArgs(argc, argv, table, cmdline, errmsg, errmark)) {
-        std::cout << kiv::cmdline::errorOutput(cmdline, errmsg, errmark);
-        return 1;
-    }
+    int status = 0;
+    if (!kiv::cmdline::readCommandLine(argc, argv, LOAD_DESCRIPTION, loadArgTable(settings),
+                                       status))
+        return status;
 
     std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
     std::cout << static_cast<long long>(std::time(nullptr)) << "\n";
@@ -74,8 +33,7 @@ int run(int argc, char** argv)
 
     // The network is complete before the transaction begins, so a file that
     // cannot be read leaves the store untouched.
-    if (!readNetwork(settings.input_file, myNetwork))
-        return 1;
+    readTorvexNetwork(settings.input_file, myNetwork);
 
     std::cout << "Database Update...\n";
     runQuery(conn, "BEGIN WORK");

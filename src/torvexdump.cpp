@@ -24,16 +24,10 @@ int run(int argc, char** argv)
     CNetwork inputNetwork;
 
     CDumpSettings settings;
-    kiv::cmdline::ArgTable table = dumpArgTable(settings);
-    if (argc == 1) {
-        std::cout << kiv::cmdline::helpOutput(DUMP_DESCRIPTION, argv[0], table);
-        return 0;
-    }
-    std::string cmdline, errmsg, errmark;
-    if (!kiv::cmdline::scanArgs(argc, argv, table, cmdline, errmsg, errmark)) {
-        std::cout << kiv::cmdline::errorOutput(cmdline, errmsg, errmark);
-        return 1;
-    }
+    int status = 0;
+    if (!kiv::cmdline::readCommandLine(argc, argv, DUMP_DESCRIPTION, dumpArgTable(settings),
+                                       status))
+        return status;
 
     std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
     CConnection store(connectionString(settings.db_host, settings.db_user, settings.db_name,
