@@ -2,6 +2,7 @@
 #ifndef KIV_GRAPHPARSE_H
 #define KIV_GRAPHPARSE_H
 
+#include "graphparserucinet.h"
 #include "tokenstream.h"
 
 #endif
