@@ -14,7 +14,7 @@
 #include "binarypairheader.h"
 #include "common.h"
 #include "graph.h"
-#include "graphpayload.h"
+#include "graphcells.h"
 
 template <class G>
 class CGraphParserUcinet {
@@ -170,23 +170,9 @@ class CGraphParserUcinet {
   }
 
  private:
-  // Calls f for every cell in row order with the edge's weight, or null
-  // where there is no edge.
   template <class F>
   static void eachCell(const G& g, F f) {
-    for (index_type r = 0; r < g.rows(); ++r) {
-      typename G::const_iterator it = g.beginEdges(r);
-      const typename G::const_iterator end = g.endEdges(r);
-      for (index_type c = 0; c < g.cols(); ++c) {
-        while (it != end && it->alter() < c) ++it;
-        if (it != end && it->alter() == c) {
-          const float w = it->data();
-          f(&w);
-        } else {
-          f(nullptr);
-        }
-      }
-    }
+    kiv::graphparse::forEachCell(g, f, [] {});
   }
 
   // The weight truncated toward zero; beyond the 16-bit range it stands at
