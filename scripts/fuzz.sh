@@ -20,11 +20,19 @@ CORPUS=$BUILD/fuzz-corpus
 ARTIFACTS=$BUILD/fuzz-artifacts
 mkdir -p "$CORPUS" "$ARTIFACTS"
 
-echo "== fuzzing the Torvex reader for ${SECONDS_TO_RUN}s"
+LOG=$BUILD/fuzz.log
+echo "== fuzzing the Torvex reader for ${SECONDS_TO_RUN}s (progress in $LOG)"
+status=0
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
 "$BUILD/tests/fuzz/torvexread_fuzz" \
     -max_total_time="$SECONDS_TO_RUN" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="$ROOT/tests/fuzz/torvex.dict" -artifact_prefix="$ARTIFACTS/" \
-    "$CORPUS" "$ROOT/tests/fuzz/seeds" "$ROOT/tests/data"
+    "$CORPUS" "$ROOT/tests/fuzz/seeds" "$ROOT/tests/data" >"$LOG" 2>&1 || status=$?
+if [[ $status -ne 0 ]]; then
+    tail -n 100 "$LOG"
+    echo "== the fuzzer found a failure (status $status); the input is in $ARTIFACTS"
+    exit 1
+fi
+grep '^stat::' "$LOG" || true
 echo "== fuzzing found nothing"

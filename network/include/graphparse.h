@@ -2,6 +2,7 @@
 #ifndef KIV_GRAPHPARSE_H
 #define KIV_GRAPHPARSE_H
 
+#include "graphparserdl.h"
 #include "graphparserraw.h"
 #include "graphparserucinet.h"
 #include "tokenstream.h"

@@ -379,12 +379,14 @@ class CNetXmlT {
       if (!source) throw kiv_exception("getGraphEdges() - an XML edge does not have a 'source' attribute");
       const std::string* target = edge->Attribute(std::string("target"));
       if (!target) throw kiv_exception("getGraphEdges() - an XML edge does not have an 'alter' attribute");
-      const std::string which = "getGraphEdges() - XML edge (" + *source + "," + *target + ") has invalid ";
+      const auto invalid = [&](const char* what) {
+        return kiv_exception("getGraphEdges() - XML edge (" + *source + "," + *target + ") has invalid " + what);
+      };
       NodeMap::const_iterator s = srcMap.find(*source);
-      if (s == srcMap.end()) throw kiv_exception(which + "'source' node");
+      if (s == srcMap.end()) throw invalid("'source' node");
       NodeMap::const_iterator t = targetMap.find(*target);
-      if (t == targetMap.end()) throw kiv_exception(which + "'target' node");
-      if (!edge->Attribute(std::string("type"))) throw kiv_exception(which + "'type'");
+      if (t == targetMap.end()) throw invalid("'target' node");
+      if (!edge->Attribute(std::string("type"))) throw invalid("'type'");
       const std::string* value = edge->Attribute(std::string("value"));
       const float x = value ? toFloat(kiv::util::toDouble(*value)) : 1.0f;
       const index_type row = static_cast<index_type>(s->second);

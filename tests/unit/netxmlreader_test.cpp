@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "netxml2.h"
 #include "netxmltest.h"
+#include "tempdir.h"
 #include "torvexloader.h"
 #include "torvexprinter.h"
 
@@ -327,12 +327,12 @@ TEST(TorvexReader, BytesSurviveTheFile) {
   }
   CTorvex writer;
   writer.set(net);
-  const std::string path = testing::TempDir() + "torvex_bytes.xml";
+  TempDir dir;
+  const std::string path = dir.path("bytes.xml");
   std::string error;
   ASSERT_TRUE(saveTorvexFile(writer.get(), path, error)) << error;
   TiXmlDocument doc;
   ASSERT_TRUE(loadTorvexFile(path, doc, error)) << error;
-  std::remove(path.c_str());
   CTorvex reader;
   reader.set(doc);
   CNetwork back;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "netxml2.h"
 #include "netxmltest.h"
+#include "tempdir.h"
 #include "torvexprinter.h"
 
 using namespace kiv;
@@ -210,21 +209,14 @@ TEST(TorvexWriter, FileBytes) {
 
   CTorvex binder;
   binder.set(net);
-  char dir[] = "/tmp/torvexwriter.XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/small.xml";
+  TempDir dir;
+  const std::string path = dir.path("small.xml");
   std::string error;
   ASSERT_TRUE(saveTorvexFile(binder.get(), path, error)) << error;
-
-  std::ifstream in(path, std::ios::binary), want(TORVEX_TEST_DATA "/torvex_small.xml", std::ios::binary);
-  std::stringstream got, expected;
-  got << in.rdbuf();
-  expected << want.rdbuf();
-  EXPECT_EQ(got.str(), expected.str());
+  EXPECT_EQ(TempDir::read(path), TempDir::read(TORVEX_TEST_DATA "/torvex_small.xml"));
   if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
   }
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace

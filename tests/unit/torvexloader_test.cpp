@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include "tempdir.h"
 
 namespace {
 
@@ -76,14 +75,13 @@ TEST(TorvexLoad, FileThatCannotBeOpened) {
 }
 
 TEST(TorvexLoad, FileIsReadWhole) {
-  const std::string path = testing::TempDir() + "torvexload_file.xml";
-  { std::ofstream(path, std::ios::binary) << "<e v=\"&#x09;\xE9\"><f /></e>\n"; }
+  TempDir dir;
+  const std::string path = dir.write("file.xml", "<e v=\"&#x09;\xE9\"><f /></e>\n");
   TiXmlDocument doc;
   std::string error;
   ASSERT_TRUE(kiv::loadTorvexFile(path, doc, error)) << error;
   EXPECT_EQ(*doc.RootElement()->Attribute(std::string("v")), "\t\xE9");
   EXPECT_NE(doc.RootElement()->FirstChildElement("f"), nullptr);
-  std::remove(path.c_str());
 }
 
 std::string repeated(const std::string& s, int n) {

@@ -1,49 +1,20 @@
 #include "torvexprinter.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "netxmltest.h"
+#include "tempdir.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Files in the folder.
+long entries(const TempDir& dir) {
+  return std::distance(std::filesystem::directory_iterator(dir.path("")), std::filesystem::directory_iterator());
 }
-
-std::string printed(const TiXmlDocument& doc) {
-  std::ostringstream out;
-  kiv::printTorvex(out, doc);
-  return out.str();
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/torvexprinter.XXXXXX";
-    _path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + _path + "'").c_str()); }
-  const std::string& path() const { return _path; }
-  int entries() const {
-    int n = 0;
-    DIR* d = opendir(_path.c_str());
-    while (dirent* e = readdir(d)) n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-    closedir(d);
-    return n;
-  }
-
- private:
-  std::string _path;
-};
 
 TEST(TorvexEscape, BytesAndReferences) {
   const struct {
@@ -82,9 +53,9 @@ TEST(TorvexPrinter, LayoutMatchesTinyXml) {
       "<!-- note --><networks/><label>text</label></MetaMatrix></Vellomark>");
   ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
   TempDir dir;
-  const std::string path = dir.path() + "/tinyxml.xml";
+  const std::string path = dir.path("tinyxml.xml");
   ASSERT_TRUE(doc.SaveFile(path));
-  EXPECT_EQ(printed(doc), readFile(path));
+  EXPECT_EQ(printed(doc), TempDir::read(path));
 }
 
 TEST(TorvexPrinter, QuotesAndEscapedNames) {
@@ -103,25 +74,25 @@ TEST(TorvexSave, WritesThePrintedBytesAndReplaces) {
   e->SetAttribute("v", "\xE9&#x41;");
   doc.LinkEndChild(e);
   TempDir dir;
-  const std::string path = dir.path() + "/out.xml";
-  { std::ofstream(path) << "old content that is longer than the new one\n"; }
+  const std::string path = dir.path("out.xml");
+  dir.write("out.xml", "old content that is longer than the new one\n");
   std::string error;
   ASSERT_TRUE(kiv::saveTorvexFile(doc, path, error)) << error;
-  EXPECT_EQ(readFile(path), printed(doc));
-  EXPECT_EQ(dir.entries(), 1);
+  EXPECT_EQ(TempDir::read(path), printed(doc));
+  EXPECT_EQ(entries(dir), 1);
 }
 
 TEST(TorvexSave, FailureLeavesNoFile) {
   TiXmlDocument doc;
   doc.LinkEndChild(new TiXmlElement("e"));
   TempDir dir;
-  mkdir((dir.path() + "/folder").c_str(), 0755);
-  const std::string targets[] = {dir.path() + "/missing/out.xml", dir.path() + "/folder"};
+  std::filesystem::create_directory(dir.path("folder"));
+  const std::string targets[] = {dir.path("missing/out.xml"), dir.path("folder")};
   for (const std::string& target : targets) {
     std::string error;
     EXPECT_FALSE(kiv::saveTorvexFile(doc, target, error)) << target;
     EXPECT_NE(error.find(target), std::string::npos) << error;
-    EXPECT_EQ(dir.entries(), 1) << target;
+    EXPECT_EQ(entries(dir), 1) << target;
   }
 }
 
