@@ -1,9 +1,13 @@
-// torvexdump: exports all of the store, an ego network or a document's
-// network as one Torvex file.
+// torvexdump: exports all of the store, an ego network, a document's
+// network or the network grown from a Torvex file as one Torvex file.
 #include "commandline.h"
 #include "connection.h"
 #include "dumpsettings.h"
+#include "exportload.h"
+#include "exportoutput.h"
 #include "exportview.h"
+#include "grownnetwork.h"
+#include "netxml2.h"
 #include "runexit.h"
 #include "statement.h"
 
@@ -16,6 +20,8 @@ namespace {
 int run(int argc, char** argv)
 {
     dbView(exportViewName(std::time(nullptr)));
+    CNetwork myNetwork;
+    CNetwork inputNetwork;
 
     CDumpSettings settings;
     kiv::cmdline::ArgTable table = dumpArgTable(settings);
@@ -36,10 +42,8 @@ int run(int argc, char** argv)
 
     // The seed network of -net is read here, before the store is touched,
     // whatever the other options say.
-    if (!settings.input_file.empty()) {
-        std::cout << "Growing a network from a Torvex file (-net) is not available yet\n";
-        return 1;
-    }
+    if (!settings.input_file.empty())
+        readSeedNetwork(settings.input_file, inputNetwork);
 
     std::cout << "Importing Data from Database...\n";
     sendStatement(conn, "BEGIN WORK");
@@ -49,17 +53,19 @@ int run(int argc, char** argv)
         getEgoNet(conn, settings.ego_center, settings.ego_distance);
     else if (!settings.docID.empty())
         getDocNet(conn, settings.docID);
-    // The grown network from the seed of -net takes its place here.
+    else if (!settings.input_file.empty())
+        getFullNet(conn, &inputNetwork);
     else
         getDefaultView(conn);
 
-    // The view's nodes and the edges among them are loaded here.
+    getNodes(conn, &myNetwork);
+    getEdges(conn, &myNetwork);
 
     sendStatement(conn, "COMMIT WORK");
     dropEgoNet(conn);
     std::cout << "Done\n";
 
-    // The exported network is written to settings.output_file here.
+    writeExport(myNetwork, settings.output_file);
     return 0;
 }
 

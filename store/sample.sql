@@ -1,6 +1,7 @@
 -- A small network for the demo and the tests: nodes of all nine classes,
--- values with quotes, backslashes, tabs and bytes above 127 (the store keeps
--- text as bytes), edges of several types, two documents and one alias.
+-- values with quotes, backslashes, tabs, bytes above 127 (the store keeps
+-- text as bytes) and character-reference runs, well-formed or not; edges of
+-- several types, two documents and one alias.
 --
 -- Around the centre ab'c: within one hop lie a_mira and k_weaving; within two
 -- also a_jon, o_guild, x_trade, ro_master and t_dye.
@@ -76,7 +77,8 @@ INSERT INTO edge (edgeID, sourceID, targetID, edgeType, edgeStrength, edgeConfid
     ('a_jon_assigned_t_dye', 'a_jon', 't_dye', 'assigned', '1', '1'),
     ('t_dye_requires_k_weaving', 't_dye', 'k_weaving', 'requires', '0.25', '1'),
     ('t_dye_uses_r_loom', 't_dye', 'r_loom', 'uses', '1', '1'),
-    ('o_guild_locatedAt_l_harbour', 'o_guild', 'l_harbour', 'locatedAt', '1', '1');
+    ('o_guild_locatedAt_l_harbour', 'o_guild', 'l_harbour', 'locatedAt', '1', '1'),
+    ('a_jon_knows_a_mira', 'a_jon', 'a_mira', 'knows', '0.5', '"&#x41;" &#xZZ;');
 
 INSERT INTO document (name, type, filename, date) VALUES
     ('interviews.xml', 'file', 'interviews.xml', '1-1-1970'),

@@ -1,8 +1,10 @@
+#include "dumpfixture.h"
 #include "dumpsettings.h"
 #include "storefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,18 @@ TEST(DumpRun, ViewsOfTheSampleStore)
     };
     for (const CCase& c : cases) {
         CScratchDb db;
-        std::vector<std::string> args{"-h", host(), db.name(), "out.xml"};
+        teststore::CScratchDir dir;
+        std::vector<std::string> args{"-h", host(), db.name(), dir.path() + "/out.xml"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         CToolRun run = runTool("torvexdump", args);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(run.out, "host='" + host() + "' user='dba' dbname='" + db.name() + "'\n" +
-                               "Importing Data from Database...\n" + c.printed + "Done\n");
+        // The loading's lines follow the view's, starting with the first type.
+        const std::string head = "host='" + host() + "' user='dba' dbname='" + db.name() + "'\n" +
+                                 "Importing Data from Database...\n" + c.printed + "Agent\n";
+        const std::string tail = "Done\nWriting XML...\nDone\n";
+        EXPECT_EQ(run.out.substr(0, head.size()), head);
+        EXPECT_GE(run.out.size(), tail.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), tail.size())), tail);
         EXPECT_TRUE(leftViews(db).empty());
     }
 }

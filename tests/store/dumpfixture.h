@@ -1,0 +1,36 @@
+// What the export tests share: file reading, and torvexdump runs against a
+// scratch database. Scratch folders are the import tests' CScratchDir.
+#ifndef TORVEX_DUMPFIXTURE_H
+#define TORVEX_DUMPFIXTURE_H
+
+#include "importfixture.h"
+#include "storefixture.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teststore {
+
+using testimport::CScratchDir;
+
+// The file's bytes; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
+// Everything inside the folder, as paths relative to it, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
+
+// torvexdump on db's store, writing `output`, the options after the two
+// positional arguments.
+CToolRun runDump(const CScratchDb& db, const std::string& output,
+                 const std::vector<std::string>& options = {});
+
+// The connection line that every run against db prints first.
+std::string connectionLine(const CScratchDb& db);
+
+// xmllint's verdict on the file, empty when it is well-formed.
+std::string xmlProblems(const std::string& path);
+
+} // namespace teststore
+
+#endif
