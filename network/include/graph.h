@@ -117,7 +117,9 @@ class CSparseGraphT : public IGraph, public SparseMatrixT<T> {
   void dumpDL(std::ostream& out, bool bHeader) const override;
 
  private:
-  void dumpHeader(std::ostream& out) const;
+  // The header lines when bHeader is true, then the matrix with sep
+  // after every cell.
+  void dumpMatrix(std::ostream& out, bool bHeader, char sep) const;
 };
 
 #endif

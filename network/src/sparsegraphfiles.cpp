@@ -60,31 +60,30 @@ void CSparseGraphT<T, U>::save(const std::string& filename, kiv::EFileType ft) c
 
 // The class words may throw; what was written before stays written.
 template <class T, class U>
-void CSparseGraphT<T, U>::dumpHeader(std::ostream& out) const {
-  out << "Type   : ";
-  out << id().strType() << std::endl;
-  out << "Name   : " << name() << std::endl;
-  out << "Dim    : " << this->rows() << " x " << this->cols() << std::endl;
-  out << "Attribs: ";
-  attributes().dump(out);
-  out << std::endl;
-  out << "Edges  :" << std::endl;
+void CSparseGraphT<T, U>::dumpMatrix(std::ostream& out, bool bHeader, char sep) const {
+  if (bHeader) {
+    out << "Type   : ";
+    out << id().strType() << std::endl;
+    out << "Name   : " << name() << std::endl;
+    out << "Dim    : " << this->rows() << " x " << this->cols() << std::endl;
+    out << "Attribs: ";
+    attributes().dump(out);
+    out << std::endl;
+    out << "Edges  :" << std::endl;
+  }
+  CGraphParserRaw<CSparseGraphT> parser;
+  parser.sep(sep);
+  parser.write(out, *this);
 }
 
 template <class T, class U>
 void CSparseGraphT<T, U>::dump(std::ostream& out, bool bHeader) const {
-  if (bHeader) dumpHeader(out);
-  CGraphParserRaw<CSparseGraphT> parser;
-  parser.sep(' ');
-  parser.write(out, *this);
+  dumpMatrix(out, bHeader, ' ');
 }
 
 template <class T, class U>
 void CSparseGraphT<T, U>::dumpCSV(std::ostream& out, bool bHeader) const {
-  if (bHeader) dumpHeader(out);
-  CGraphParserRaw<CSparseGraphT> parser;
-  parser.sep(',');
-  parser.write(out, *this);
+  dumpMatrix(out, bHeader, ',');
 }
 
 template <class T, class U>

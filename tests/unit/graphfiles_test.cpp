@@ -6,22 +6,13 @@
 
 #include "binarycodec.h"
 #include "expect_throw.h"
+#include "graphtext.h"
 #include "netxml2.h"
 #include "tempdir.h"
 
 using namespace kiv;
 
 namespace {
-
-// "rows x cols: row,col=weight ..." in row order.
-std::string shape(const CGraph& g) {
-  std::ostringstream out;
-  out << g.rows() << "x" << g.cols() << ":";
-  for (index_type r = 0; r < g.rows(); ++r)
-    for (auto it = g.beginEdges(r); it != g.endEdges(r); ++it)
-      out << " " << r << "," << it->alter() << "=" << static_cast<float>(it->data());
-  return out.str();
-}
 
 // 2 x 3, agent x knowledge, named advice.
 CGraph advice() {

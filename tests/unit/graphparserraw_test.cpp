@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expect_throw.h"
+#include "graphtext.h"
 #include "netxml2.h"
 #include "tempdir.h"
 
@@ -14,16 +15,6 @@ using namespace kiv;
 namespace {
 
 typedef CGraphParserRaw<CGraph> Parser;
-
-// "rows x cols: row,col=weight ..." in row order.
-std::string shape(const CGraph& g) {
-  std::ostringstream out;
-  out << g.rows() << "x" << g.cols() << ":";
-  for (index_type r = 0; r < g.rows(); ++r)
-    for (auto it = g.beginEdges(r); it != g.endEdges(r); ++it)
-      out << " " << r << "," << it->alter() << "=" << static_cast<float>(it->data());
-  return out.str();
-}
 
 TEST(RawMatrix, Reads) {
   const struct {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "expect_throw.h"
+#include "graphtext.h"
 #include "netxml2.h"
 #include "tempdir.h"
 
@@ -63,16 +64,11 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
-// Every edge as "row,col=weight", in row order.
-std::string edges(const CGraph& g) {
-  std::string out;
-  for (index_type r = 0; r < g.rows(); ++r)
-    for (auto it = g.beginEdges(r); it != g.endEdges(r); ++it) {
-      std::ostringstream cell;
-      cell << r << "," << it->alter() << "=" << static_cast<float>(it->data());
-      out += (out.empty() ? "" : " ") + cell.str();
-    }
-  return out;
+// Writes base.##h and base.##d; returns the base's path.
+std::string writePair(const TempDir& dir, const std::string& base, const std::string& header, const std::string& data) {
+  dir.write(base + ".##h", header);
+  dir.write(base + ".##d", data);
+  return dir.path(base);
 }
 
 CGraph graph(index_type rows, index_type cols) {
@@ -103,7 +99,7 @@ TEST(BinaryPair, WritesTheDefaultHeaderAndReadsTheGraphBack) {
   const CGraph& back = p.graphs()[0];
   EXPECT_EQ(back.rows(), 2);
   EXPECT_EQ(back.cols(), 3);
-  EXPECT_EQ(edges(back), "0,1=2.5 1,0=0");
+  EXPECT_EQ(edgeText(back), "0,1=2.5 1,0=0");
   EXPECT_EQ(back.id().toString(), "task x resource : default");
   EXPECT_EQ(back.attributes().size(), 0);
   EXPECT_TRUE(back.diagonal());  // bimodal
@@ -117,7 +113,7 @@ TEST(BinaryPair, SizesAreLittleEndian) {
   p.read(dir.path("big"), IGraph::ID());
   EXPECT_EQ(p.graphs()[0].rows(), 255);
   EXPECT_EQ(p.graphs()[0].cols(), 300);
-  EXPECT_EQ(edges(p.graphs()[0]), "");
+  EXPECT_EQ(edgeText(p.graphs()[0]), "");
 }
 
 TEST(BinaryPair, CellEncodings) {
@@ -134,12 +130,10 @@ TEST(BinaryPair, CellEncodings) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    dir.write("m.##h", dated().b(c.dataType).s16(2).s16(2).s16(2).str("").b(0).b(0).s);
-    dir.write("m.##d", c.cells);
     Parser p;
-    p.read(dir.path("m"), IGraph::ID());
+    p.read(writePair(dir, "m", dated().b(c.dataType).s16(2).s16(2).s16(2).str("").b(0).b(0).s, c.cells), IGraph::ID());
     ASSERT_EQ(p.graphs().size(), 1u);
-    EXPECT_EQ(edges(p.graphs()[0]), c.edges) << c.dataType;
+    EXPECT_EQ(edgeText(p.graphs()[0]), c.edges) << c.dataType;
   }
 }
 
@@ -170,7 +164,7 @@ TEST(BinaryPair, WritesWholeNumberCells) {
   Parser().write(dir.path("w"), g, h);
   Parser p;
   p.read(dir.path("w.##h"), IGraph::ID());
-  EXPECT_EQ(edges(p.graphs()[0]), "0,0=65535 0,1=65534 0,2=2 0,3=300 0,4=32767 0,5=32768 0,6=0");
+  EXPECT_EQ(edgeText(p.graphs()[0]), "0,0=65535 0,1=65534 0,2=2 0,3=300 0,4=32767 0,5=32768 0,6=0");
 }
 
 std::string joined(const std::vector<std::string>& v) {
@@ -239,14 +233,12 @@ TEST(BinaryPair, OneGraphPerMatrix) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    dir.write("h.##h", c.header);
-    dir.write("h.##d", c.data);
     Parser p;
-    p.read(dir.path("h"), IGraph::ID(MMNONE, MMNONE, "d"));
+    p.read(writePair(dir, "h", c.header, c.data), IGraph::ID(MMNONE, MMNONE, "d"));
     std::vector<std::string> names, cells;
     for (const CGraph& g : p.graphs()) {
       names.push_back(g.name());
-      cells.push_back(edges(g));
+      cells.push_back(edgeText(g));
     }
     EXPECT_EQ(joined(names), c.names) << c.label;
     EXPECT_EQ(joined(cells), c.edges) << c.label;
@@ -305,10 +297,9 @@ TEST(BinaryPair, RefusesFilesItCannotLayOut) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    dir.write("p.##h", c.header);
-    dir.write("p.##d", c.data);
+    const std::string base = writePair(dir, "p", c.header, c.data);
     Parser p;
-    EXPECT_EQ(thrownMessage([&] { p.read(dir.path("p"), IGraph::ID()); }),
+    EXPECT_EQ(thrownMessage([&] { p.read(base, IGraph::ID()); }),
               std::string("CGraphParserUcinet::read() - ") + c.msg + " = " + dir.path(std::string("p.##") + c.file))
         << c.label;
   }
