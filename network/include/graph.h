@@ -85,7 +85,9 @@ class IGraph {
 };
 
 // A graph that is its own sparse matrix of payloads T: matrix rows are the
-// row nodes, columns the column nodes. U is unused.
+// row nodes, columns the column nodes. U is unused. The file and dump
+// members need the matrix-file parsers; they are compiled once, for the
+// graph type the system uses, in sparsegraphfiles.cpp.
 template <class T, class U>
 class CSparseGraphT : public IGraph, public SparseMatrixT<T> {
  public:
@@ -96,16 +98,28 @@ class CSparseGraphT : public IGraph, public SparseMatrixT<T> {
   CSparseGraphT& operator=(CSparseGraphT&&) noexcept = default;
   virtual ~CSparseGraphT() = default;
 
-  void load(const std::string&, kiv::EFileType) override { unavailable("load"); }
-  void save(const std::string&, kiv::EFileType) const override { unavailable("save"); }
-  void dump(std::ostream&, bool) const override { unavailable("dump"); }
-  void dumpCSV(std::ostream&, bool) const override { unavailable("dumpCSV"); }
-  void dumpDL(std::ostream&, bool) const override { unavailable("dumpDL"); }
+  // Matrix files, by kind: FT_RAW and FT_CSV read a numeric matrix into
+  // this graph's matrix and keep identity, attributes and flags; FT_DL and
+  // FT_UCINET replace the graph whole by the file's first matrix, and leave
+  // it as it was when the file holds none. Any other kind is an error.
+  void load(const std::string& filename, kiv::EFileType ft) override;
+  // FT_RAW writes dump(), FT_CSV dumpCSV(), both without header lines,
+  // FT_DL dumpDL() with header; FT_UCINET writes the binary pair named
+  // after filename. A file that cannot be written is an error.
+  void save(const std::string& filename, kiv::EFileType ft) const override;
+  // With bHeader, five header lines (type, name, size, attributes, then
+  // "Edges  :"); then every cell's weight, 0 without an edge, each
+  // followed by a blank (dump) or a comma (dumpCSV), a row per line.
+  void dump(std::ostream& out, bool bHeader) const override;
+  void dumpCSV(std::ostream& out, bool bHeader) const override;
+  // A DL edge list, one line per edge; with bHeader, preceded by the node
+  // classes and a DL header.
+  void dumpDL(std::ostream& out, bool bHeader) const override;
 
  private:
-  [[noreturn]] static void unavailable(const char* op) {
-    throw kiv_exception(std::string("CSparseGraphT::") + op + "() - the matrix file formats are not available yet");
-  }
+  // The header lines when bHeader is true, then the matrix with sep
+  // after every cell.
+  void dumpMatrix(std::ostream& out, bool bHeader, char sep) const;
 };
 
 #endif

@@ -3,6 +3,8 @@
 #define KIV_GRAPHPARSE_H
 
 #include "graphparserdl.h"
+#include "graphparserraw.h"
+#include "graphparserucinet.h"
 #include "tokenstream.h"
 
 #endif

@@ -244,29 +244,11 @@ class CGraphParserDL {
   }
 
   void parseRowToken(kiv::graphparse::TokenStream& tokens) {
-    const char* t = tokens.next();
-    if (equals(t, "labels:")) {
-      readLabels(tokens, _header.nr, _header.rowLabels, nullptr);
-    } else if (equals(t, "labels")) {
-      t = tokens.next();
-      if (!equals(t, "embedded")) throw kiv_exception("'row labels' followed by invalid token = " + text(t));
-      _header.rowLabelsEmbedded = true;
-    } else {
-      throw kiv_exception("'row' followed by invalid token = " + text(t));
-    }
+    parseLabelsItem(tokens, "row", _header.rowLabelsEmbedded);
   }
 
   void parseColToken(kiv::graphparse::TokenStream& tokens) {
-    const char* t = tokens.next();
-    if (equals(t, "labels:")) {
-      readColLabels(tokens, true);
-    } else if (equals(t, "labels")) {
-      t = tokens.next();
-      if (!equals(t, "embedded")) throw kiv_exception("'col labels' followed by invalid token = " + text(t));
-      _header.colLabelsEmbedded = true;
-    } else {
-      throw kiv_exception("'col' followed by invalid token = " + text(t));
-    }
+    parseLabelsItem(tokens, "col", _header.colLabelsEmbedded);
   }
 
   // One label: a bare token, or the text between a double quote and the
@@ -356,27 +338,14 @@ class CGraphParserDL {
   bool endOfMatrix(const char* t) const { return equals(t, "|") || equals(t, "#"); }
 
   void parseFullMatrix(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
-    checkMatrixCount();
-    for (int m = 0; m < _header.nm; ++m) {
-      GraphIterator g = newGraph(graphs, m);
-      if (_header.colLabelsEmbedded) readColLabels(tokens, true);
-      bool bEnded = false;
-      for (int r = 0; r < _header.nr; ++r) {
-        bool bRowLabel = _header.rowLabelsEmbedded && m == 0;
-        // Past the end of input no cell takes a token; only a label due
-        // still has something to report.
-        if (bEnded && !bRowLabel) break;
-        if (bRowLabel) _header.rowLabels.push_back(readLabel(tokens));
-        for (int c = 0; c < _header.nc && !bEnded; ++c) {
-          if (r == c && _header.diagonalAbsent) continue;
-          bEnded = !readCell(tokens, *g, r, c, false);
-        }
-      }
-    }
+    parseCellMatrices(tokens, graphs, eFullMatrix);
   }
-
-  void parseLowerHalf(kiv::graphparse::TokenStream& tokens, Graphs& graphs) { parseHalf(tokens, graphs, true); }
-  void parseUpperHalf(kiv::graphparse::TokenStream& tokens, Graphs& graphs) { parseHalf(tokens, graphs, false); }
+  void parseLowerHalf(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
+    parseCellMatrices(tokens, graphs, eLowerHalf);
+  }
+  void parseUpperHalf(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
+    parseCellMatrices(tokens, graphs, eUpperHalf);
+  }
 
   void parseBlockMatrix(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
     GraphIterator g = newGraph(graphs, 0);
@@ -537,6 +506,23 @@ class CGraphParserDL {
     }
   }
 
+  // After "row" or "col": "labels:" and the labels, or "labels" "embedded".
+  void parseLabelsItem(kiv::graphparse::TokenStream& tokens, const std::string& what, bool& bEmbedded) {
+    const char* t = tokens.next();
+    if (equals(t, "labels:")) {
+      if (what == "row")
+        readLabels(tokens, _header.nr, _header.rowLabels, nullptr);
+      else
+        readColLabels(tokens, true);
+    } else if (equals(t, "labels")) {
+      t = tokens.next();
+      if (!equals(t, "embedded")) throw kiv_exception("'" + what + " labels' followed by invalid token = " + text(t));
+      bEmbedded = true;
+    } else {
+      throw kiv_exception("'" + what + "' followed by invalid token = " + text(t));
+    }
+  }
+
   GraphIterator newGraph(Graphs& graphs, int m) {
     graphs.emplace_back();
     GraphIterator g = graphs.end() - 1;
@@ -558,9 +544,11 @@ class CGraphParserDL {
     return true;
   }
 
-  void parseHalf(kiv::graphparse::TokenStream& tokens, Graphs& graphs, bool bLower) {
-    // Every value is mirrored, which only a square matrix can hold.
-    if (_header.nr != _header.nc)
+  // The full and half layouts: nm matrices, each cell taking one token in
+  // row order; a half matrix mirrors every value.
+  void parseCellMatrices(kiv::graphparse::TokenStream& tokens, Graphs& graphs, EFormat layout) {
+    const bool bHalf = layout != eFullMatrix;
+    if (bHalf && _header.nr != _header.nc)
       throw kiv_exception("half matrix needs as many rows as columns = " + kiv::util::toString(_header.nr) + " x " +
                           kiv::util::toString(_header.nc));
     checkMatrixCount();
@@ -569,13 +557,17 @@ class CGraphParserDL {
       if (_header.colLabelsEmbedded) readColLabels(tokens, true);
       bool bEnded = false;
       for (int r = 0; r < _header.nr; ++r) {
-        if (bEnded && !_header.rowLabelsEmbedded) break;
-        if (_header.rowLabelsEmbedded) _header.rowLabels.push_back(readLabel(tokens));
-        int cBegin = bLower ? 0 : r;
-        int cEnd = bLower ? r + 1 : _header.nc;
+        // A full matrix carries row labels in its first matrix only.
+        const bool bRowLabel = _header.rowLabelsEmbedded && (bHalf || m == 0);
+        // Past the end of input no cell takes a token; only a label due
+        // still has something to report.
+        if (bEnded && !bRowLabel) break;
+        if (bRowLabel) _header.rowLabels.push_back(readLabel(tokens));
+        const int cBegin = layout == eUpperHalf ? r : 0;
+        const int cEnd = layout == eLowerHalf ? r + 1 : _header.nc;
         for (int c = cBegin; c < cEnd && !bEnded; ++c) {
           if (r == c && _header.diagonalAbsent) continue;
-          bEnded = !readCell(tokens, *g, r, c, true);
+          bEnded = !readCell(tokens, *g, r, c, bHalf);
         }
       }
     }

@@ -97,11 +97,21 @@ void CNodeSet::remove(int i) {
   _cont.erase(_cont.begin() + i);
 }
 
-void CNodeSet::dump(std::ostream& out) const {
+namespace {
+
+// The class word, the size and the nodes' label; the word may throw after
+// its label is written.
+void writeSetHead(std::ostream& out, const CNodeSet& ns, const char* nodesLabel) {
   out << "Id   : ";
-  out << strType() << std::endl;
-  out << "Size : " << size() << std::endl;
-  out << "Nodes:" << std::endl;
+  out << ns.strType() << std::endl;
+  out << "Size : " << ns.size() << std::endl;
+  out << nodesLabel << std::endl;
+}
+
+}  // namespace
+
+void CNodeSet::dump(std::ostream& out) const {
+  writeSetHead(out, *this, "Nodes:");
   for (int i = 0; i < size(); ++i) {
     const CNode& n = node(i);
     out << "   " << i + 1 << ": id=" << n.id();
@@ -113,10 +123,7 @@ void CNodeSet::dump(std::ostream& out) const {
 }
 
 void CNodeSet::dumpDL(std::ostream& out) const {
-  out << "Id   : ";
-  out << strType() << std::endl;
-  out << "Size : " << size() << std::endl;
-  out << "Nodes: " << std::endl;
+  writeSetHead(out, *this, "Nodes: ");
   for (int i = 0; i < size(); ++i) {
     out << "\t" << i + 1 << ": ";
     node(i).attributes().dump(out);

@@ -68,6 +68,27 @@ void expectOutcomes(const std::vector<Case>& cases) {
   }
 }
 
+// Graphs read and the label lists that the header holds afterwards.
+struct LabelCase {
+  const char* label;
+  const char* text;
+  const char* graphs;
+  const char* rows;
+  const char* cols;
+  const char* matrices;
+};
+
+void expectLabels(const std::vector<LabelCase>& cases) {
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    Reader reader;
+    EXPECT_EQ(outcome(reader, c.text), c.graphs);
+    EXPECT_EQ(joined(reader._header.rowLabels), c.rows);
+    EXPECT_EQ(joined(reader._header.colLabels), c.cols);
+    EXPECT_EQ(joined(reader.matrixLabels()), c.matrices);
+  }
+}
+
 TEST(DLReader, HeaderAndFrame) {
   expectOutcomes({
       {"empty file", "", ""},
@@ -125,28 +146,16 @@ TEST(DLReader, CountsAreCheckedBeforeUse) {
 }
 
 TEST(DLReader, Labels) {
-  const struct {
-    const char* label;
-    const char* text;
-    const char* rows;
-    const char* cols;
-    const char* matrices;
-  } cases[] = {
-      {"labels: names both", "dl n 3 labels: a b c", "[a],[b],[c]", "[a],[b],[c]", ""},
-      {"quoted labels", "dl n 2 row labels: \"north gate\" x\"a\tb\"y col labels: \"north  \t gate\" \"\"",
+  expectLabels({
+      {"labels: names both", "dl n 3 labels: a b c", "", "[a],[b],[c]", "[a],[b],[c]", ""},
+      {"quoted labels", "dl n 2 row labels: \"north gate\" x\"a\tb\"y col labels: \"north  \t gate\" \"\"", "",
        "[north gate],[a b]", "[north gate],[]", ""},
-      {"blocks append", "dl n 1 labels: a row labels: b", "[a],[b]", "[a]", ""},
-      {"one matrix label without nm", "dl n 1 matrix labels: m1 x", "", "", "[m1]"},
-      {"labels case-sensitive", "dl n 2 labels: Node node", "[Node],[node]", "[Node],[node]", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    Reader reader;
-    EXPECT_EQ(outcome(reader, c.text), "");
-    EXPECT_EQ(joined(reader._header.rowLabels), c.rows);
-    EXPECT_EQ(joined(reader._header.colLabels), c.cols);
-    EXPECT_EQ(joined(reader.matrixLabels()), c.matrices);
-  }
+      {"blocks append", "dl n 1 labels: a row labels: b", "", "[a],[b]", "[a]", ""},
+      {"one matrix label without nm", "dl n 1 matrix labels: m1 x", "", "", "", "[m1]"},
+      {"labels case-sensitive", "dl n 2 labels: Node node", "", "[Node],[node]", "[Node],[node]", ""},
+      {"embedded in a full matrix", "dl n 2 nm 2 labels embedded data: x y a 1 0 b 0 1 x y 2 0 0 2",
+       "none x none 2x2: 0,0=1 1,1=1 | none x none 2x2: 0,0=2 1,1=2", "[a],[b]", "[x],[y],[x],[y]", ""},
+  });
 }
 
 TEST(DLReader, GraphsTakeTheDefaultIdentityWhereTheFileNamesNone) {
@@ -184,8 +193,6 @@ TEST(DLReader, MatrixLayouts) {
       {"full without diagonal", "dl n 3 nm 2 diagonal absent data: 1 2 3 4 5 6 7",
        "none x none 3x3: 0,1=1 0,2=2 1,0=3 1,2=4 2,0=5 2,1=6 | none x none 3x3: 0,1=7"},
       {"full, input ends early", "dl n 2 nm 3 data: 1 0 0", "none x none 2x2: 0,0=1 | none x none 2x2: | none x none 2x2:"},
-      {"full, embedded labels", "dl n 2 nm 2 labels embedded data: x y a 1 0 b 0 1 x y 2 0 0 2",
-       "none x none 2x2: 0,0=1 1,1=1 | none x none 2x2: 0,0=2 1,1=2"},
       {"full, row label due after the end", "dl n 2 row labels embedded data: a 1 0", "error: could not read a label"},
       {"lower half without diagonal", "dl n 3 format lh diagonal absent data: 1 2 3",
        "none x none 3x3: 0,1=1 0,2=2 1,0=1 1,2=3 2,0=2 2,1=3"},
@@ -231,35 +238,22 @@ TEST(DLReader, ListLayouts) {
 }
 
 TEST(DLReader, EmbeddedLabelsInLists) {
-  const struct {
-    const char* label;
-    const char* text;
-    const char* graph;
-    const char* rows;
-    const char* cols;
-  } cases[] = {
+  expectLabels({
       {"one-mode", "dl n 3 format nl1 labels embedded data:\na b c\nb c", "none x none 3x3: 0,1=1 0,2=1 1,2=1",
-       "[a],[b],[c]", "[a],[b],[c]"},
+       "[a],[b],[c]", "[a],[b],[c]", ""},
       {"two-mode", "dl nr 2 nc 2 format nl2 labels embedded data:\na x y\nb x", "none x none 2x2: 0,0=1 0,1=1 1,0=1",
-       "[a],[b]", "[x],[y]"},
+       "[a],[b]", "[x],[y]", ""},
       {"header labels keep their places", "dl n 3 format nl1 labels: p q r labels embedded data:\nq r",
-       "none x none 3x3: 1,2=1", "[p],[q],[r]", "[p],[q],[r]"},
+       "none x none 3x3: 1,2=1", "[p],[q],[r]", "[p],[q],[r]", ""},
       {"markers are labels in node lists", "dl n 2 format nl1 labels embedded data:\n| #\n# |\n||\na b",
-       "none x none 2x2: 0,1=1 1,0=1", "[|],[#]", "[|],[#]"},
+       "none x none 2x2: 0,1=1 1,0=1", "[|],[#]", "[|],[#]", ""},
       {"letter case counts", "dl n 2 format el1 labels embedded data:\nNode node 2", "none x none 2x2: 0,1=2",
-       "[Node],[node]", "[Node],[node]"},
+       "[Node],[node]", "[Node],[node]", ""},
       {"only the row labels embedded", "dl nr 2 nc 3 format el2 row labels embedded data:\nb 3 1\na 1 2",
-       "none x none 2x3: 0,2=1 1,0=2", "[b],[a]", ""},
+       "none x none 2x3: 0,2=1 1,0=2", "[b],[a]", "", ""},
       {"label entered without an edge", "dl n 2 format el1 labels embedded data:\na\nb 0", "none x none 2x2:",
-       "[a],[b]", "[a],[b]"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    Reader reader;
-    EXPECT_EQ(outcome(reader, c.text), c.graph);
-    EXPECT_EQ(joined(reader._header.rowLabels), c.rows);
-    EXPECT_EQ(joined(reader._header.colLabels), c.cols);
-  }
+       "[a],[b]", "[a],[b]", ""},
+  });
   expectOutcomes({
       {"more labels than columns", "dl n 1 format nl1 labels embedded data:\na b",
        "error: column label beyond the number of columns = b"},

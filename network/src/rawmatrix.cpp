@@ -1,0 +1,39 @@
+#include "rawmatrix.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "tokenstream.h"
+
+namespace kiv {
+namespace graphparse {
+
+RawMatrixShape measureRawMatrix(const std::string& filename) {
+  RawMatrixShape shape{0, 0, 0};
+  TokenStream ts(filename);
+  for (const char* t = ts.lineFirst(); t != nullptr; t = ts.lineFirst()) {
+    int onLine = 0;
+    for (; t != nullptr; t = ts.lineNext()) ++onLine;
+    if (shape.rows == 0) shape.cols = onLine;
+    ++shape.rows;
+    shape.cells += static_cast<std::uint64_t>(onLine);
+  }
+  return shape;
+}
+
+double rawCellValue(const char* token) {
+  // The end pointer is this call's own.
+  char* end = nullptr;
+  return std::strtod(token, &end);
+}
+
+float narrowWeight(double d) {
+  const double max = std::numeric_limits<float>::max();
+  if (d > max) return std::numeric_limits<float>::infinity();
+  if (d < -max) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
+
+}  // namespace graphparse
+}  // namespace kiv
