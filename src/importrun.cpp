@@ -49,9 +49,5 @@ int run(int argc, char** argv)
 
 int runImport(int argc, char** argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const CRunExit& end) {
-        return end.status();
-    }
+    return statusOf(run, argc, argv);
 }

@@ -12,4 +12,16 @@ private:
     int _iStatus;
 };
 
+// Runs a program's body and turns the CRunExit that ends it early into its
+// exit status.
+template <typename Body>
+int statusOf(Body body, int argc, char** argv)
+{
+    try {
+        return body(argc, argv);
+    } catch (const CRunExit& end) {
+        return end.status();
+    }
+}
+
 #endif
