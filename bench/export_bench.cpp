@@ -25,7 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "benchfiles.h"
+
 extern char** environ;
+
+using bench::dirOf;
+using bench::firstLine;
 
 namespace {
 
@@ -37,11 +42,6 @@ struct CChildRun {
     double seconds;
     long peakKiB;  // the child's peak resident set
 };
-
-std::string parentOf(const std::string& path)
-{
-    return path.substr(0, path.rfind('/'));
-}
 
 // Runs argv[0] (a path or a name on PATH) with stdout and stderr going to
 // the file `log`, and waits for it.
@@ -77,15 +77,6 @@ CChildRun mustRun(const std::vector<std::string>& argv, const std::string& log)
         throw std::runtime_error(argv[0] + " failed with status " + std::to_string(run.status) +
                                  "; see " + log);
     return run;
-}
-
-std::string firstLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line))
-        throw std::runtime_error("cannot read " + path);
-    return line;
 }
 
 long fileSize(const std::string& path)
@@ -183,7 +174,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // The sources sit beside this file; torvexdump beside this program's folder.
-    const std::string root = parentOf(parentOf(__FILE__));
+    const std::string root = dirOf(dirOf(__FILE__));
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {
@@ -191,7 +182,7 @@ int main(int argc, char** argv)
         return 1;
     }
     self[n] = '\0';
-    const std::string dump = parentOf(parentOf(self)) + "/src/torvexdump";
+    const std::string dump = dirOf(dirOf(self)) + "/src/torvexdump";
 
     mkdir(dir.c_str(), 0755);
     CBench bench(dir, root, dump);

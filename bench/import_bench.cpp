@@ -36,6 +36,11 @@
 #include "importquery.h"
 #include "importrun.h"
 
+#include "benchfiles.h"
+
+using bench::dirOf;
+using bench::firstLine;
+
 namespace {
 
 typedef std::chrono::steady_clock Clock;
@@ -80,15 +85,6 @@ void shell(const std::string& command)
 {
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("failed: " + command);
-}
-
-std::string firstLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line))
-        throw std::runtime_error("cannot read " + path);
-    return line;
 }
 
 std::string psql(const CStore& store, const std::string& db)
@@ -294,12 +290,6 @@ void report(const CFigures& f)
                 f.peakBytes / 1e6, f.peakBytes / static_cast<double>(f.edges), f.statements,
                 f.copySeconds, f.importSeconds / f.copySeconds);
     std::fflush(stdout);
-}
-
-std::string dirOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 } // namespace
