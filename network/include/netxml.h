@@ -203,10 +203,8 @@ class CNetXmlT {
     rowNodeset = nullptr;
     colNodeset = nullptr;
     try {
-      rowNodeset = getNodeSet(metaMatrix, g.rowNodeSet());
-      colNodeset = getNodeSet(metaMatrix, g.colNodeSet());
-      if (!rowNodeset) rowNodeset = setNodeSet(metaMatrix, g.rowNodeSet(), g.rows());
-      if (!colNodeset) colNodeset = setNodeSet(metaMatrix, g.colNodeSet(), g.cols());
+      rowNodeset = setNodeSet(metaMatrix, g.rowNodeSet(), g.rows());
+      colNodeset = setNodeSet(metaMatrix, g.colNodeSet(), g.cols());
     } catch (kiv_exception& e) {
       rethrow(e, "graphNodeSets() - could not create row or column nodeset for graph " + getGraphId(g.id()));
     }
@@ -224,6 +222,8 @@ class CNetXmlT {
     return nullptr;
   }
 
+  // The nodeset element of the class of nsid, added with n numbered nodes
+  // when there is none.
   TiXmlElement* setNodeSet(TiXmlElement* metaMatrix, const CNodeSet::ID& nsid, int n) {
     if (!metaMatrix) return nullptr;
     TiXmlElement* nodes = childElement(metaMatrix, "nodes");
