@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "torvexnesting.h"
@@ -12,15 +13,14 @@ namespace kiv {
 
 namespace {
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // True when the "&" at p begins a reference that TinyXML turns into the
 // character the file means: a named entity or "&#x" with two hex digits.
 bool startsEntity(const char* p) {
+  const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   static const char* const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
   for (const char* e : named)
     if (std::strncmp(p, e, std::strlen(e)) == 0) return true;
-  return p[1] == '#' && p[2] == 'x' && isHexDigit(p[3]) && isHexDigit(p[4]) && p[5] == ';';
+  return p[1] == '#' && p[2] == 'x' && hex(p[3]) && hex(p[4]) && p[5] == ';';
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,15 +15,13 @@ namespace kiv {
 
 namespace {
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // Length of the character reference "&#x", hex digits, ";" at pos, else 0.
 // Only such a reference is passed through: any other run starting with
 // "&#x" could carry markup into the file.
 size_t charRefLength(const std::string& s, size_t pos) {
   if (s.compare(pos, 3, "&#x") != 0) return 0;
   size_t i = pos + 3;
-  while (i < s.size() && isHexDigit(s[i])) ++i;
+  while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i]))) ++i;
   if (i == pos + 3 || i == s.size() || s[i] != ';') return 0;
   return i + 1 - pos;
 }
