@@ -5,6 +5,7 @@
 // nesting scan to what TinyXML really builds, at a limit small inputs reach.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -33,8 +34,14 @@ void writeAndReadBack(const CNetwork& net) {
   if (!kiv::loadTorvexText(out.str(), doc, error)) std::abort();
   CTorvex reader;
   CNetwork back;
-  reader.set(doc);
-  reader.get(back);
+  try {
+    reader.set(doc);
+    reader.get(back);
+  } catch (const kiv_exception& e) {
+    // The caller's catch would take this for a refused input.
+    std::fprintf(stderr, "written network does not read back: %s\n", e.what());
+    std::abort();
+  }
 }
 
 // The deepest element nesting of a parsed document, the root counting 1.
