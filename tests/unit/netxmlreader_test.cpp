@@ -45,6 +45,14 @@ std::string entries(const CGraph& g) {
   return s;
 }
 
+// A node's attributes as "name:type:first value ".
+std::string attributesOf(const CNode& node) {
+  std::string s;
+  for (const CAttribute& a : node.attributes())
+    s += a.name() + ":" + util::toString(int(a.data().type())) + ":" + a.data().toString(0) + " ";
+  return s;
+}
+
 const std::string kAgents = "<nodeset type='agent' id='Agent'><node id='a1'/><node id='a2'/><node id='a3'/></nodeset>";
 const std::string kKnowledge = "<nodeset type='knowledge' id='K'><node id='k1'/><node id='k2'/></nodeset>";
 const std::string kMessage = "get(NetType) - could not parse internal document's ";
@@ -177,10 +185,7 @@ TEST(TorvexReader, NodesAndProperties) {
               "<property name='o' type='String' value='x'/></properties>"
               "<properties><property name='late' type='string' value='x'/></properties></node></nodeset>"),
        net);
-  std::string attribs;
-  for (const CAttribute& a : net.nodeSets()[0].node(0).attributes())
-    attribs += a.name() + ":" + util::toString(int(a.data().type())) + ":" + a.data().toString(0) + " ";
-  EXPECT_EQ(attribs, "n:3:7.0000 f:3:0.0000 s:4: o:-1: ");
+  EXPECT_EQ(attributesOf(net.nodeSets()[0].node(0)), "n:3:7.0000 f:3:0.0000 s:4: o:-1: ");
 }
 
 TEST(TorvexReader, EdgesDirectedAndUndirected) {
@@ -287,11 +292,8 @@ TEST(TorvexReader, ReadsWhatTheWriterWrote) {
   ASSERT_EQ(back.nodeSets().size(), 2u);
   EXPECT_EQ(back.nodeSets()[0].name(), "agent");
   EXPECT_EQ(back.nodeSets()[0].node(0).title(), "boss");
-  std::string attribs;
-  for (int i = 0; i < 2; ++i)
-    for (const CAttribute& a : back.nodeSets()[0].node(i).attributes())
-      attribs += a.name() + ":" + util::toString(int(a.data().type())) + ":" + a.data().toString(0) + " ";
-  EXPECT_EQ(attribs, "rank:3:3.0000 w:3:0.1235 ");
+  EXPECT_EQ(attributesOf(back.nodeSets()[0].node(0)) + attributesOf(back.nodeSets()[0].node(1)),
+            "rank:3:3.0000 w:3:0.1235 ");
   EXPECT_EQ(back.nodeSets()[1].name(), "Resource");
   ASSERT_EQ(back.graphs().size(), 2u);
   EXPECT_EQ(back.graphs()[0].id().toString(), "agent x resource : agent x resource");
