@@ -15,6 +15,7 @@
 
 #include "common.h"
 #include "graph.h"
+#include "graphcells.h"
 #include "tokenstream.h"
 
 template <class G>
@@ -432,16 +433,15 @@ class CGraphParserDL {
   }
 
   void writeFullMatrix(const G& g, std::ostream& out) const {
-    typename G::const_iterator it;
-    for (index_type r = 0; r < g.rows(); ++r) {
-      for (index_type c = 0; c < g.cols(); ++c) {
-        if (g.isEdge(r, c, it))
-          out << static_cast<float>(it->data()) << ' ';
-        else
-          out << "0 ";
-      }
-      out << std::endl;
-    }
+    kiv::graphparse::forEachCell(
+        g,
+        [&out](const float* w) {
+          if (w != nullptr)
+            out << *w << ' ';
+          else
+            out << "0 ";
+        },
+        [&out] { out << std::endl; });
   }
 
   void writeNodeList(const G& g, std::ostream& out) const {
