@@ -6,6 +6,7 @@
 
 #include "expect_throw.h"
 #include "graphparse.h"
+#include "graphtext.h"
 #include "netxml2.h"
 #include "tempdir.h"
 
@@ -23,10 +24,7 @@ std::string describe(const CGraph& g) {
   std::ostringstream out;
   out << g.id().strType();
   if (!g.name().empty()) out << " '" << g.name() << "'";
-  out << " " << g.rows() << "x" << g.cols() << ":";
-  for (index_type r = 0; r < g.rows(); ++r)
-    for (CGraph::const_iterator it = g.beginEdges(r); it != g.endEdges(r); ++it)
-      out << " " << r << "," << it->alter() << "=" << static_cast<float>(it->data());
+  out << " " << shape(g);
   return out.str();
 }
 
