@@ -2,6 +2,8 @@
 #ifndef TORVEX_BENCHFILES_H
 #define TORVEX_BENCHFILES_H
 
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,18 @@ inline std::string dirOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The build tree that holds the running program: the folder above the one
+// of its own file. Empty when the program file cannot be found.
+inline std::string buildTree()
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "";
+    self[n] = '\0';
+    return dirOf(dirOf(self));
 }
 
 } // namespace bench

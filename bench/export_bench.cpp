@@ -175,14 +175,12 @@ int main(int argc, char** argv)
     }
     // The sources sit beside this file; torvexdump beside this program's folder.
     const std::string root = dirOf(dirOf(__FILE__));
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
+    const std::string tree = bench::buildTree();
+    if (tree.empty()) {
         std::fprintf(stderr, "export_bench: cannot find its own program file\n");
         return 1;
     }
-    self[n] = '\0';
-    const std::string dump = dirOf(dirOf(self)) + "/src/torvexdump";
+    const std::string dump = tree + "/src/torvexdump";
 
     mkdir(dir.c_str(), 0755);
     CBench bench(dir, root, dump);

@@ -311,14 +311,12 @@ int main(int argc, char** argv)
 
     CStore store;
     store.root = dirOf(dirOf(__FILE__));
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
+    const std::string tree = bench::buildTree();
+    if (tree.empty()) {
         std::fprintf(stderr, "cannot find the build tree\n");
         return 1;
     }
-    self[n] = '\0';
-    store.bin = dirOf(dirOf(self)) + "/src";
+    store.bin = tree + "/src";
     char work[] = "/tmp/torvexbench.XXXXXX";
     if (!mkdtemp(work)) {
         std::fprintf(stderr, "cannot make a scratch folder under /tmp\n");

@@ -1,16 +1,10 @@
 #include "grownnetwork.h"
 
 #include "exportview.h"
-#include "runexit.h"
 #include "statement.h"
-#include "torvexinput.h"
 
 #include <iostream>
-
-void readSeedNetwork(const std::string& inputFile, CNetwork& inputNetwork)
-{
-    readTorvexNetwork(inputFile, inputNetwork);
-}
+#include <string>
 
 void getFullNet(PGconn* conn, const CNetwork* myNetwork)
 {

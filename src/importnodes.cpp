@@ -5,6 +5,7 @@
 #include "runexit.h"
 
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,10 +118,13 @@ void getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& docume
             const std::string id = escapeLiteral(conn, insertNode(conn, tableName, it));
             runQuery(conn, "insert into node2document (nodeID, documentID) values ('" + id + "','" +
                                document + "')");
-            const CColumnProbe probe(
-                conn, runQuery(conn, "select * from " + tableName + " where nodeID='" + id + "'"));
+            // The probe is sent for every node; its columns are quoted only
+            // for a node that has properties to write.
+            CResult columns =
+                runQuery(conn, "select * from " + tableName + " where nodeID='" + id + "'");
             if (it->attributes().size() == 0)
                 continue;
+            const CColumnProbe probe(conn, std::move(columns));
             runQuery(conn, nodeUpdate(conn, tableName, probe, it->attributes(), id));
         }
     }

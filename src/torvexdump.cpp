@@ -10,6 +10,7 @@
 #include "netxml2.h"
 #include "runexit.h"
 #include "statement.h"
+#include "torvexinput.h"
 
 #include <ctime>
 #include <iostream>
@@ -35,9 +36,10 @@ int run(int argc, char** argv)
     PGconn* conn = store.get();
 
     // The seed network of -net is read here, before the store is touched,
-    // whatever the other options say.
+    // whatever the other options say; a file that cannot be read ends the
+    // run.
     if (!settings.input_file.empty())
-        readSeedNetwork(settings.input_file, inputNetwork);
+        readTorvexNetwork(settings.input_file, inputNetwork);
 
     std::cout << "Importing Data from Database...\n";
     sendStatement(conn, "BEGIN WORK");

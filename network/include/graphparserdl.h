@@ -3,6 +3,7 @@
 #ifndef KIV_GRAPHPARSERDL_H
 #define KIV_GRAPHPARSERDL_H
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 
 #include "common.h"
 #include "graph.h"
+#include "graphcells.h"
 #include "tokenstream.h"
 
 template <class G>
@@ -156,6 +158,9 @@ class CGraphParserDL {
   // Every graph holds a row header per row, also when the file gives it
   // no data: this bounds what the matrices of one file may ask for.
   static const long kMaxTotalRows = 1L << 20;
+  // A block item asks for a whole block in a few bytes: this bounds the
+  // cells the items of one block matrix may set, counted with repeats.
+  static const long kMaxBlockCells = 1L << 24;
 
   void clear() {
     _header.clear();
@@ -348,6 +353,7 @@ class CGraphParserDL {
   }
 
   void parseBlockMatrix(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
+    _blockCells = 0;
     GraphIterator g = newGraph(graphs, 0);
     for (const char* t = tokens.next(); !endOfFile(t); t = tokens.next()) {
       if (t[0] == 'r')
@@ -376,11 +382,12 @@ class CGraphParserDL {
     if (tokens.next() == nullptr) return;
     double x = 0.0;
     if (!parseValue(tokens.next(), x)) return;
-    for (long r = 0; r < _header.nr; ++r) {
-      long c = r + k;
-      if (c >= 0 && c < _header.nc)
-        g.setEdge(static_cast<index_type>(r), static_cast<index_type>(c), Payload(static_cast<float>(x)));
-    }
+    const long rBegin = std::max(0L, -k);
+    const long rEnd = std::min(static_cast<long>(_header.nr), _header.nc - k);
+    if (rBegin >= rEnd) return;
+    chargeBlockCells(rEnd - rBegin);
+    for (long r = rBegin; r < rEnd; ++r)
+      g.setEdge(static_cast<index_type>(r), static_cast<index_type>(r + k), Payload(static_cast<float>(x)));
   }
 
   // Numbers count from 1; an empty range list means begin to end.
@@ -388,6 +395,7 @@ class CGraphParserDL {
                        int colEnd, const std::vector<index_type>& colRange, const Payload& edge) {
     std::vector<index_type> rows = rowRange.empty() ? span(rowBegin, rowEnd) : rowRange;
     std::vector<index_type> cols = colRange.empty() ? span(colBegin, colEnd) : colRange;
+    chargeBlockCells(static_cast<long>(rows.size()) * static_cast<long>(cols.size()));
     for (index_type r : rows)
       for (index_type c : cols) g.setEdge(static_cast<index_type>(r - 1), static_cast<index_type>(c - 1), edge);
   }
@@ -432,16 +440,15 @@ class CGraphParserDL {
   }
 
   void writeFullMatrix(const G& g, std::ostream& out) const {
-    typename G::const_iterator it;
-    for (index_type r = 0; r < g.rows(); ++r) {
-      for (index_type c = 0; c < g.cols(); ++c) {
-        if (g.isEdge(r, c, it))
-          out << static_cast<float>(it->data()) << ' ';
-        else
-          out << "0 ";
-      }
-      out << std::endl;
-    }
+    kiv::graphparse::forEachCell(
+        g,
+        [&out](const float* w) {
+          if (w != nullptr)
+            out << *w << ' ';
+          else
+            out << "0 ";
+        },
+        [&out] { out << std::endl; });
   }
 
   void writeNodeList(const G& g, std::ostream& out) const {
@@ -463,6 +470,15 @@ class CGraphParserDL {
   Graphs _graphs;
 
  private:
+  void chargeBlockCells(long n) {
+    _blockCells += n;
+    if (_blockCells > kMaxBlockCells)
+      throw kiv_exception("block matrix sets too many cells = " + std::to_string(_blockCells));
+  }
+
+  // Cells set so far by the items of the block matrix being read.
+  long _blockCells = 0;
+
   static bool equals(const char* a, const char* b) { return kiv::util::equals(a, b); }
   static std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
 

@@ -56,12 +56,10 @@ TEST(DumpRun, ViewsOfTheSampleStore)
     for (const CCase& c : cases) {
         CScratchDb db;
         teststore::CScratchDir dir;
-        std::vector<std::string> args{"-h", host(), db.name(), dir.path() + "/out.xml"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        CToolRun run = runTool("torvexdump", args);
+        CToolRun run = teststore::runDump(db, dir.path() + "/out.xml", c.options);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         // The loading's lines follow the view's, starting with the first type.
-        const std::string head = "host='" + host() + "' user='dba' dbname='" + db.name() + "'\n" +
+        const std::string head = teststore::connectionLine(db) +
                                  "Importing Data from Database...\n" + c.printed + "Agent\n";
         const std::string tail = "Done\nWriting XML...\nDone\n";
         EXPECT_EQ(run.out.substr(0, head.size()), head);

@@ -6,6 +6,7 @@
 
 #include "expect_throw.h"
 #include "graphparse.h"
+#include "graphtext.h"
 #include "netxml2.h"
 #include "tempdir.h"
 
@@ -23,10 +24,7 @@ std::string describe(const CGraph& g) {
   std::ostringstream out;
   out << g.id().strType();
   if (!g.name().empty()) out << " '" << g.name() << "'";
-  out << " " << g.rows() << "x" << g.cols() << ":";
-  for (index_type r = 0; r < g.rows(); ++r)
-    for (CGraph::const_iterator it = g.beginEdges(r); it != g.endEdges(r); ++it)
-      out << " " << r << "," << it->alter() << "=" << static_cast<float>(it->data());
+  out << " " << shape(g);
   return out.str();
 }
 
@@ -215,6 +213,8 @@ TEST(DLReader, MatrixLayouts) {
       {"block row outside", "dl n 2 format bm data: r 1 to 3 c all value 1", "error: row number out of range = 3"},
       {"block column outside", "dl n 2 format bm data: r 1 c 0 value 1", "error: column number out of range = 0"},
       {"block row list junk", "dl n 2 format bm data: r 1 x c 1 value 1", "error: row number out of range = x"},
+      {"block asks for too many cells", "dl n 32767 format bm data: r all c all value 1",
+       "error: block matrix sets too many cells = 1073676289"},
   });
 }
 

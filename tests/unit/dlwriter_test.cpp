@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "expect_throw.h"
 #include "graphparse.h"
+#include "graphtext.h"
 #include "netxml2.h"
 #include "tempdir.h"
 
@@ -159,15 +159,7 @@ TEST(DLWriter, WhatIsWrittenReadsBack) {
     ASSERT_EQ(reader.numGraphs(), 1);
     const CGraph& back = reader.graphs()[0];
     EXPECT_EQ(back.id().toString(), "agent x knowledge : advice");
-    ASSERT_EQ(back.rows(), 2);
-    ASSERT_EQ(back.cols(), 3);
-    CGraph::const_iterator it;
-    ASSERT_TRUE(back.isEdge(0, 1, it));
-    EXPECT_EQ(static_cast<float>(it->data()), 2.5f);
-    ASSERT_TRUE(back.isEdge(1, 2, it));
-    EXPECT_EQ(static_cast<float>(it->data()), 1.0f);
-    EXPECT_EQ(std::distance(back.beginEdges(0), back.endEdges(0)) + std::distance(back.beginEdges(1), back.endEdges(1)),
-              2);
+    EXPECT_EQ(shape(back), "2x3: 0,1=2.5 1,2=1");
   }
 }
 
