@@ -11,34 +11,29 @@
 namespace bench {
 
 // The first line of a file, such as the store's host or port file.
-inline std::string firstLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line))
-        throw std::runtime_error("cannot read " + path);
-    return line;
+inline std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  if (!std::getline(in, line)) throw std::runtime_error("cannot read " + path);
+  return line;
 }
 
 // The folder that holds a path ("." for a bare name).
-inline std::string dirOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+inline std::string dirOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 // The build tree that holds the running program: the folder above the one
 // of its own file. Empty when the program file cannot be found.
-inline std::string buildTree()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "";
-    self[n] = '\0';
-    return dirOf(dirOf(self));
+inline std::string buildTree() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  self[n] = '\0';
+  return dirOf(dirOf(self));
 }
 
-} // namespace bench
+}  // namespace bench
 
 #endif

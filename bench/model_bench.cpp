@@ -123,8 +123,8 @@ Result runCase(long edges, EOrder order) {
 
 void report(const char* name, long edges, const Result& r) {
   std::printf("%-11s %9ld edges  %8.1f ms  %7.1f ns/edge  peak %6.1f B/edge  held %6.1f B/edge\n", name, edges,
-              r.seconds * 1e3, r.seconds * 1e9 / static_cast<double>(edges),
-              r.peakBytes / static_cast<double>(edges), r.heldBytes / static_cast<double>(edges));
+              r.seconds * 1e3, r.seconds * 1e9 / static_cast<double>(edges), r.peakBytes / static_cast<double>(edges),
+              r.heldBytes / static_cast<double>(edges));
 }
 
 }  // namespace

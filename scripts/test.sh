@@ -9,6 +9,10 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TORVEX_TEST_BUILD:-$ROOT/build-test}
 JOBS=$(nproc)
 
+# The house style: every tracked C++ file as .clang-format lays it out.
+echo "== house style (clang-format)"
+(cd "$ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+
 run_tree() {
     local dir=$1; shift
     echo "== $dir: configure and build ($*)"

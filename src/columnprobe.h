@@ -4,28 +4,28 @@
 #ifndef TORVEX_COLUMNPROBE_H
 #define TORVEX_COLUMNPROBE_H
 
-#include "statement.h"
-
 #include <libpq-fe.h>
 
 #include <string>
 #include <vector>
 
+#include "statement.h"
+
 class CColumnProbe {
-public:
-    // A missing result names no column.
-    CColumnProbe(PGconn* conn, CResult result);
+ public:
+  // A missing result names no column.
+  CColumnProbe(PGconn* conn, CResult result);
 
-    int columns() const { return static_cast<int>(_quoted.size()); }
-    // The column that the name resolves to by libpq's lookup (letter case
-    // folded outside double quotes), or -1.
-    int column(const std::string& name) const;
-    // The store's name of column i as a quoted identifier.
-    const std::string& quotedName(int i) const { return _quoted[static_cast<std::size_t>(i)]; }
+  int columns() const { return static_cast<int>(_quoted.size()); }
+  // The column that the name resolves to by libpq's lookup (letter case
+  // folded outside double quotes), or -1.
+  int column(const std::string& name) const;
+  // The store's name of column i as a quoted identifier.
+  const std::string& quotedName(int i) const { return _quoted[static_cast<std::size_t>(i)]; }
 
-private:
-    CResult _result;
-    std::vector<std::string> _quoted;
+ private:
+  CResult _result;
+  std::vector<std::string> _quoted;
 };
 
 #endif

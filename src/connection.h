@@ -13,24 +13,23 @@ std::string storePassword();
 
 // libpq's keyword form with every value quoted. Without a password, this is
 // the form that is printed.
-std::string connectionString(const std::string& host, const std::string& user,
-                             const std::string& dbname);
-std::string connectionString(const std::string& host, const std::string& user,
-                             const std::string& dbname, const std::string& password);
+std::string connectionString(const std::string& host, const std::string& user, const std::string& dbname);
+std::string connectionString(const std::string& host, const std::string& user, const std::string& dbname,
+                             const std::string& password);
 
 // Owns the libpq handle; its status is not tested on opening, a failed
 // connection shows at the first statement.
 class CConnection {
-public:
-    explicit CConnection(const std::string& conninfo);
-    ~CConnection();
-    CConnection(const CConnection&) = delete;
-    CConnection& operator=(const CConnection&) = delete;
+ public:
+  explicit CConnection(const std::string& conninfo);
+  ~CConnection();
+  CConnection(const CConnection&) = delete;
+  CConnection& operator=(const CConnection&) = delete;
 
-    PGconn* get() const { return _pConn; }
+  PGconn* get() const { return _pConn; }
 
-private:
-    PGconn* _pConn;
+ private:
+  PGconn* _pConn;
 };
 
 // libpq's account of why a connection of CConnection could not be made

@@ -2,19 +2,19 @@
 #ifndef TORVEX_DUMPSETTINGS_H
 #define TORVEX_DUMPSETTINGS_H
 
-#include "commandline.h"
-
 #include <string>
 
+#include "commandline.h"
+
 struct CDumpSettings {
-    std::string db_name;
-    std::string output_file;
-    std::string db_host;
-    std::string db_user;
-    std::string ego_center;
-    int ego_distance = 0;
-    std::string docID;
-    std::string input_file;
+  std::string db_name;
+  std::string output_file;
+  std::string db_host;
+  std::string db_user;
+  std::string ego_center;
+  int ego_distance = 0;
+  std::string docID;
+  std::string input_file;
 };
 
 extern const char* const DUMP_DESCRIPTION;

@@ -3,11 +3,11 @@
 #ifndef TORVEX_EXPORTLOAD_H
 #define TORVEX_EXPORTLOAD_H
 
-#include "netxml2.h"
-
 #include <libpq-fe.h>
 
 #include <string>
+
+#include "netxml2.h"
 
 // The node class of a store node-type name; exact, case-sensitive, and
 // MMNONE for any name outside the nine.
@@ -26,8 +26,7 @@ void getNodes(PGconn* conn, CNetwork* myNetwork);
 // The graph between the classes of the two types; added when the network
 // has none and both types hold nodes in the view. The graph vector's end
 // when the pair gets no graph.
-CNetwork::GraphIterator makeGraph(std::string sourceType, std::string targetType, PGconn* conn,
-                                  CNetwork* myNetwork);
+CNetwork::GraphIterator makeGraph(std::string sourceType, std::string targetType, PGconn* conn, CNetwork* myNetwork);
 
 // One graph per ordered pair of types that holds nodes on both sides, with
 // the pair's edges whose two ends lie in the view. A failed statement is

@@ -1,25 +1,24 @@
 #include "exportoutput.h"
 
+#include <iostream>
+
 #include "libraryfailure.h"
 #include "runexit.h"
 #include "torvexprinter.h"
 
-#include <iostream>
-
-void writeExport(const CNetwork& myNetwork, const std::string& outputFile)
-{
-    std::cout << "Writing XML...\n";
-    CTorvex binder;
-    try {
-        binder.set(myNetwork);
-    } catch (const kiv_exception& e) {
-        reportLibraryFailure(e);
-        throw CRunExit(1);
-    }
-    std::string error;
-    if (!kiv::saveTorvexFile(binder.get(), outputFile, error)) {
-        std::cout << "Error saving the output file: " << error << "\n";
-        throw CRunExit(1);
-    }
-    std::cout << "Done\n";
+void writeExport(const CNetwork& myNetwork, const std::string& outputFile) {
+  std::cout << "Writing XML...\n";
+  CTorvex binder;
+  try {
+    binder.set(myNetwork);
+  } catch (const kiv_exception& e) {
+    reportLibraryFailure(e);
+    throw CRunExit(1);
+  }
+  std::string error;
+  if (!kiv::saveTorvexFile(binder.get(), outputFile, error)) {
+    std::cout << "Error saving the output file: " << error << "\n";
+    throw CRunExit(1);
+  }
+  std::cout << "Done\n";
 }

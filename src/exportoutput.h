@@ -2,9 +2,9 @@
 #ifndef TORVEX_EXPORTOUTPUT_H
 #define TORVEX_EXPORTOUTPUT_H
 
-#include "netxml2.h"
-
 #include <string>
+
+#include "netxml2.h"
 
 // Writes myNetwork to outputFile. A network the writer refuses, or a file
 // that cannot be written, is reported and ends the run with status 1; no

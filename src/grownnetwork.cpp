@@ -1,27 +1,26 @@
 #include "grownnetwork.h"
 
-#include "exportview.h"
-#include "statement.h"
-
 #include <iostream>
 #include <string>
 
-void getFullNet(PGconn* conn, const CNetwork* myNetwork)
-{
-    std::cout << "\nWriting Network Query....\n";
-    std::string statement = "create view fullnetwork_internal as select * from node where ";
-    const char* joiner = "";
-    for (const CNodeSet& nodes : myNetwork->nodeSets()) {
-        for (const CNode& node : nodes) {
-            statement += " ";
-            statement += joiner;
-            statement += " nodeid='" + escapeLiteral(conn, node.id()) + "'";
-            joiner = "OR";
-        }
+#include "exportview.h"
+#include "statement.h"
+
+void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
+  std::cout << "\nWriting Network Query....\n";
+  std::string statement = "create view fullnetwork_internal as select * from node where ";
+  const char* joiner = "";
+  for (const CNodeSet& nodes : myNetwork->nodeSets()) {
+    for (const CNode& node : nodes) {
+      statement += " ";
+      statement += joiner;
+      statement += " nodeid='" + escapeLiteral(conn, node.id()) + "'";
+      joiner = "OR";
     }
-    requireStatus(conn, statement, PGRES_COMMAND_OK);
-    std::cout << "Done\n"
-              << "\nCreating Export View....\n";
-    requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)", PGRES_COMMAND_OK);
-    std::cout << "Done\n";
+  }
+  requireStatus(conn, statement, PGRES_COMMAND_OK);
+  std::cout << "Done\n"
+            << "\nCreating Export View....\n";
+  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)", PGRES_COMMAND_OK);
+  std::cout << "Done\n";
 }

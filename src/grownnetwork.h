@@ -3,9 +3,9 @@
 #ifndef TORVEX_GROWNNETWORK_H
 #define TORVEX_GROWNNETWORK_H
 
-#include "netxml2.h"
-
 #include <libpq-fe.h>
+
+#include "netxml2.h"
 
 // Creates fullnetwork_internal over the seed's node ids, then the export
 // view from the store's fullnetwork. A failed statement, as for a seed

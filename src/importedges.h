@@ -3,9 +3,9 @@
 #ifndef TORVEX_IMPORTEDGES_H
 #define TORVEX_IMPORTEDGES_H
 
-#include "netxml2.h"
-
 #include <libpq-fe.h>
+
+#include "netxml2.h"
 
 // Edges name their nodes by the identifiers of the file. An edge whose
 // identifier the store holds is left alone; a failed probe of the edge table

@@ -4,11 +4,11 @@
 #ifndef TORVEX_IMPORTNODES_H
 #define TORVEX_IMPORTNODES_H
 
-#include "netxml2.h"
-
 #include <libpq-fe.h>
 
 #include <string>
+
+#include "netxml2.h"
 
 // The store's name of a node class, which is also the name of the table that
 // holds the nodes of that class; empty for any other value.

@@ -4,12 +4,12 @@
 #ifndef TORVEX_IMPORTQUERY_H
 #define TORVEX_IMPORTQUERY_H
 
-#include "statement.h"
-
 #include <libpq-fe.h>
 
 #include <cstddef>
 #include <string>
+
+#include "statement.h"
 
 // Sends the statement; a status other than command OK or tuples OK is
 // reported and ends the run with status 1.

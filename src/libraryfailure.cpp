@@ -2,9 +2,7 @@
 
 #include <iostream>
 
-void reportLibraryFailure(const kiv_exception& e)
-{
-    std::cout << e.what() << "\n";
-    for (const std::string& earlier : e.stack())
-        std::cout << "   " << earlier << "\n";
+void reportLibraryFailure(const kiv_exception& e) {
+  std::cout << e.what() << "\n";
+  for (const std::string& earlier : e.stack()) std::cout << "   " << earlier << "\n";
 }

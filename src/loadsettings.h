@@ -2,16 +2,16 @@
 #ifndef TORVEX_LOADSETTINGS_H
 #define TORVEX_LOADSETTINGS_H
 
-#include "commandline.h"
-
 #include <string>
 
+#include "commandline.h"
+
 struct CLoadSettings {
-    std::string db_name;
-    std::string input_file;
-    std::string db_host;
-    std::string db_user;
-    std::string message; // accepted and read by nothing
+  std::string db_name;
+  std::string input_file;
+  std::string db_host;
+  std::string db_user;
+  std::string message;  // accepted and read by nothing
 };
 
 extern const char* const LOAD_DESCRIPTION;

@@ -3,21 +3,21 @@
 #ifndef TORVEX_NODEINDEX_H
 #define TORVEX_NODEINDEX_H
 
-#include "nodeset.h"
-
 #include <string>
 #include <unordered_map>
 
+#include "nodeset.h"
+
 class CNodeIndex {
-public:
-    // Holds copies of the identifiers, so the node set may move afterwards;
-    // nodes added to it later are not seen.
-    explicit CNodeIndex(const CNodeSet& nodes);
+ public:
+  // Holds copies of the identifiers, so the node set may move afterwards;
+  // nodes added to it later are not seen.
+  explicit CNodeIndex(const CNodeSet& nodes);
 
-    int nodeIndex(const std::string& id) const;
+  int nodeIndex(const std::string& id) const;
 
-private:
-    std::unordered_map<std::string, int> _index;
+ private:
+  std::unordered_map<std::string, int> _index;
 };
 
 #endif

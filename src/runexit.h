@@ -4,24 +4,23 @@
 #define TORVEX_RUNEXIT_H
 
 class CRunExit {
-public:
-    explicit CRunExit(int status) : _iStatus(status) {}
-    int status() const { return _iStatus; }
+ public:
+  explicit CRunExit(int status) : _iStatus(status) {}
+  int status() const { return _iStatus; }
 
-private:
-    int _iStatus;
+ private:
+  int _iStatus;
 };
 
 // Runs a program's body and turns the CRunExit that ends it early into its
 // exit status.
 template <typename Body>
-int statusOf(Body body, int argc, char** argv)
-{
-    try {
-        return body(argc, argv);
-    } catch (const CRunExit& end) {
-        return end.status();
-    }
+int statusOf(Body body, int argc, char** argv) {
+  try {
+    return body(argc, argv);
+  } catch (const CRunExit& end) {
+    return end.status();
+  }
 }
 
 #endif

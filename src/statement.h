@@ -8,19 +8,19 @@
 
 // Owns one statement result (which may be missing).
 class CResult {
-public:
-    explicit CResult(PGresult* result = nullptr) : _pResult(result) {}
-    ~CResult() { PQclear(_pResult); }
-    CResult(CResult&& other) noexcept : _pResult(other._pResult) { other._pResult = nullptr; }
-    CResult& operator=(CResult&& other) noexcept;
-    CResult(const CResult&) = delete;
-    CResult& operator=(const CResult&) = delete;
+ public:
+  explicit CResult(PGresult* result = nullptr) : _pResult(result) {}
+  ~CResult() { PQclear(_pResult); }
+  CResult(CResult&& other) noexcept : _pResult(other._pResult) { other._pResult = nullptr; }
+  CResult& operator=(CResult&& other) noexcept;
+  CResult(const CResult&) = delete;
+  CResult& operator=(const CResult&) = delete;
 
-    PGresult* get() const { return _pResult; }
-    bool hasStatus(ExecStatusType status) const;
+  PGresult* get() const { return _pResult; }
+  bool hasStatus(ExecStatusType status) const;
 
-private:
-    PGresult* _pResult;
+ private:
+  PGresult* _pResult;
 };
 
 CResult sendStatement(PGconn* conn, const std::string& statement);

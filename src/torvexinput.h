@@ -2,9 +2,9 @@
 #ifndef TORVEX_TORVEXINPUT_H
 #define TORVEX_TORVEXINPUT_H
 
-#include "netxml2.h"
-
 #include <string>
+
+#include "netxml2.h"
 
 // Prints the progress lines while it reads. A file that cannot be loaded, or
 // whose content the binder refuses, is reported and ends the run with

@@ -2,7 +2,4 @@
 // its nodes, properties, edge types and edges, in one transaction.
 #include "importrun.h"
 
-int main(int argc, char** argv)
-{
-    return runImport(argc, argv);
-}
+int main(int argc, char** argv) { return runImport(argc, argv); }

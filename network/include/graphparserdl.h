@@ -288,11 +288,11 @@ class CGraphParserDL {
       const char* keyword;
       EFormat format;
     } keywords[] = {
-        {"fullmatrix", eFullMatrix}, {"fm", eFullMatrix},   {"partition", eFullMatrix}, {"pt", eFullMatrix},
-        {"pr", eFullMatrix},         {"ps", eFullMatrix},   {"blockmatrix", eBlockMatrix}, {"bm", eBlockMatrix},
-        {"lowerhalf", eLowerHalf},   {"lh", eLowerHalf},    {"upperhalf", eUpperHalf},  {"uh", eUpperHalf},
-        {"nodelist1", eNodeList1},   {"nl1", eNodeList1},   {"nodelist2", eNodeList2},  {"nl2", eNodeList2},
-        {"edgelist1", eEdgeList1},   {"el1", eEdgeList1},   {"edgelist2", eEdgeList2},  {"el2", eEdgeList2},
+        {"fullmatrix", eFullMatrix}, {"fm", eFullMatrix}, {"partition", eFullMatrix},    {"pt", eFullMatrix},
+        {"pr", eFullMatrix},         {"ps", eFullMatrix}, {"blockmatrix", eBlockMatrix}, {"bm", eBlockMatrix},
+        {"lowerhalf", eLowerHalf},   {"lh", eLowerHalf},  {"upperhalf", eUpperHalf},     {"uh", eUpperHalf},
+        {"nodelist1", eNodeList1},   {"nl1", eNodeList1}, {"nodelist2", eNodeList2},     {"nl2", eNodeList2},
+        {"edgelist1", eEdgeList1},   {"el1", eEdgeList1}, {"edgelist2", eEdgeList2},     {"el2", eEdgeList2},
     };
     for (const auto& k : keywords)
       if (equals(t, k.keyword)) return k.format;
@@ -506,8 +506,7 @@ class CGraphParserDL {
   }
 
   void checkMatrixCount() const {
-    if (_header.nm < 0 || _header.nm > kMaxDimension ||
-        static_cast<long>(_header.nm) * _header.nr > kMaxTotalRows)
+    if (_header.nm < 0 || _header.nm > kMaxDimension || static_cast<long>(_header.nm) * _header.nr > kMaxTotalRows)
       throw kiv_exception("number of matrices out of range = " + kiv::util::toString(_header.nm));
   }
 

@@ -66,7 +66,8 @@ class CGraphParserUcinet {
     const std::string dataName = base + ".##d";
     {
       std::ofstream out(headerName.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
-      if (!out.is_open()) throw kiv_exception("CGraphParserUcinet::write() - could not open header file = " + headerName);
+      if (!out.is_open())
+        throw kiv_exception("CGraphParserUcinet::write() - could not open header file = " + headerName);
       hdr.write(out);
       finish(out, headerName, "header");
     }
@@ -187,7 +188,8 @@ class CGraphParserUcinet {
 
   static void finish(std::ofstream& out, const std::string& name, const char* which) {
     out.close();
-    if (out.fail()) throw kiv_exception(std::string("CGraphParserUcinet::write() - could not write ") + which + " file = " + name);
+    if (out.fail())
+      throw kiv_exception(std::string("CGraphParserUcinet::write() - could not write ") + which + " file = " + name);
   }
 
   Header _header;

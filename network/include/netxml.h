@@ -284,8 +284,7 @@ class CNetXmlT {
           type = "string";
           value = data.toString(0);
           break;
-        default:
-          throw kiv_exception("setProperty() - illegal property type");
+        default: throw kiv_exception("setProperty() - illegal property type");
       }
       if (!properties) properties = appendElement(elem, "properties");
       TiXmlElement* property = appendElement(properties, "property");

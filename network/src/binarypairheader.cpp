@@ -8,7 +8,9 @@ namespace graphparse {
 
 namespace {
 
-const char kMarker[] = "\x05" "DATE:";
+const char kMarker[] =
+    "\x05"
+    "DATE:";
 const std::size_t kMaxTitle = 127;
 const std::size_t kMaxLabel = 1023;
 
@@ -113,7 +115,8 @@ void CBinaryPairHeader::checkWritable(std::int16_t rows, std::int16_t cols) cons
     int count;
     const char* what;
   } lists[] = {
-      {areColumnLabels, colLabels, nc, "column"}, {areRowLabels, rowLabels, nr, "row"},
+      {areColumnLabels, colLabels, nc, "column"},
+      {areRowLabels, rowLabels, nr, "row"},
       {areMatrixLabels, matrixLabels, nm, "matrix"},
   };
   for (const auto& l : lists) {

@@ -14,8 +14,7 @@ bool equals(const char* a, const char* b) {
   std::size_t n = std::strlen(a);
   if (n != std::strlen(b)) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -54,8 +53,8 @@ struct ClassWord {
 
 // In the order in which words are matched.
 const ClassWord kClassWords[] = {
-    {MMP, "agent"}, {MMK, "knowledge"}, {MMR, "resource"}, {MMT, "task"},   {MMO, "organization"},
-    {MML, "location"}, {MME, "event"},  {MMACT, "action"}, {MMROL, "role"}, {MMNONE, "none"},
+    {MMP, "agent"},    {MMK, "knowledge"}, {MMR, "resource"}, {MMT, "task"},   {MMO, "organization"},
+    {MML, "location"}, {MME, "event"},     {MMACT, "action"}, {MMROL, "role"}, {MMNONE, "none"},
 };
 
 }  // namespace
@@ -77,15 +76,32 @@ void mapType(EMetaMatrix mm, EMetaMatrix& row, EMetaMatrix& col) {
   EMetaMatrix r = mm;
   EMetaMatrix c = mm;
   switch (mm) {
-    case MMPK: r = MMP; c = MMK; break;
-    case MMPR: r = MMP; c = MMR; break;
-    case MMPT: r = MMP; c = MMT; break;
-    case MMKR: r = MMK; c = MMR; break;
-    case MMKT: r = MMK; c = MMT; break;
-    case MMRT: r = MMR; c = MMT; break;
+    case MMPK:
+      r = MMP;
+      c = MMK;
+      break;
+    case MMPR:
+      r = MMP;
+      c = MMR;
+      break;
+    case MMPT:
+      r = MMP;
+      c = MMT;
+      break;
+    case MMKR:
+      r = MMK;
+      c = MMR;
+      break;
+    case MMKT:
+      r = MMK;
+      c = MMT;
+      break;
+    case MMRT:
+      r = MMR;
+      c = MMT;
+      break;
     default:
-      if (mm < MMALL || mm > MMROL || (mm > MMRT && mm < MMP))
-        throw kiv_exception("mapType() - invalid type");
+      if (mm < MMALL || mm > MMROL || (mm > MMRT && mm < MMP)) throw kiv_exception("mapType() - invalid type");
   }
   row = r;
   col = c;

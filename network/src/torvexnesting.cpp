@@ -34,13 +34,9 @@ class CNestingScan {
       // TinyXML enters an element at its start, whether or not it opens.
       if (atElement() && depth + 1 > limit) return true;
       switch (startTag()) {
-        case eFailed:
-          return false;
-        case eOpened:
-          ++depth;
-          break;
-        case eDone:
-          break;
+        case eFailed: return false;
+        case eOpened: ++depth; break;
+        case eDone: break;
       }
     }
   }

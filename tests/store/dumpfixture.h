@@ -3,12 +3,12 @@
 #ifndef TORVEX_DUMPFIXTURE_H
 #define TORVEX_DUMPFIXTURE_H
 
-#include "importfixture.h"
-#include "storefixture.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "importfixture.h"
+#include "storefixture.h"
 
 namespace teststore {
 
@@ -22,8 +22,7 @@ std::vector<std::string> folderEntries(const std::string& folder);
 
 // torvexdump on db's store, writing `output`, the options after the two
 // positional arguments.
-CToolRun runDump(const CScratchDb& db, const std::string& output,
-                 const std::vector<std::string>& options = {});
+CToolRun runDump(const CScratchDb& db, const std::string& output, const std::vector<std::string>& options = {});
 
 // The connection line that every run against db prints first.
 std::string connectionLine(const CScratchDb& db);
@@ -31,6 +30,6 @@ std::string connectionLine(const CScratchDb& db);
 // xmllint's verdict on the file, empty when it is well-formed.
 std::string xmlProblems(const std::string& path);
 
-} // namespace teststore
+}  // namespace teststore
 
 #endif

@@ -1,9 +1,9 @@
-#include "dumpfixture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "dumpfixture.h"
 
 namespace {
 
@@ -14,99 +14,93 @@ using teststore::readFile;
 
 // A Torvex file whose node sets hold the given ids; "" stands for an empty
 // node set.
-std::string seedFile(const std::vector<std::pair<std::string, std::string>>& sets)
-{
-    std::string nodes;
-    for (const auto& set : sets) {
-        nodes += "<nodeset type=\"" + set.first + "\" id=\"" + set.first + "\">";
-        if (!set.second.empty())
-            nodes += "<node id=\"" + set.second + "\" />";
-        nodes += "</nodeset>";
-    }
-    return testimport::torvex(nodes, "");
+std::string seedFile(const std::vector<std::pair<std::string, std::string>>& sets) {
+  std::string nodes;
+  for (const auto& set : sets) {
+    nodes += "<nodeset type=\"" + set.first + "\" id=\"" + set.first + "\">";
+    if (!set.second.empty()) nodes += "<node id=\"" + set.second + "\" />";
+    nodes += "</nodeset>";
+  }
+  return testimport::torvex(nodes, "");
 }
 
 const char* const SEED_READ = "Reading XML...\nDone \nCreating Network...\nDone \n";
 
 // The grown network and an ego network of the same nodes give the same file.
-TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed)
-{
-    struct CCase {
-        std::string what;
-        std::vector<std::pair<std::string, std::string>> seed;
-        std::vector<std::string> options;     // besides -net
-        std::vector<std::string> sameAs;      // the equivalent export without -net
-        std::string printed;                  // after reading the seed
-    };
-    const std::vector<CCase> cases = {
-        {"ids with quotes, an empty set between",
-         // The second id would select every node if its quotes were not escaped.
-         {{"agent", "ab'c"}, {"knowledge", ""}, {"task", "x' OR 'a'='a"}},
-         {},
-         {"-ego", "ab'c", "-distance", "1"},
-         "Importing Data from Database...\n\nWriting Network Query....\nDone\n"
-         "\nCreating Export View....\nDone\nAgent\n"},
-        {"-ego wins over -net",
-         {{"agent", "ab'c"}},
-         {"-ego", "a_mira", "-distance", "0"},
-         {"-ego", "a_mira", "-distance", "0"},
-         "Importing Data from Database...\n1************* \n\n\nAgent\n"},
-    };
-    for (const CCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        CScratchDb db;
-        CScratchDir dir;
-        std::vector<std::string> options{"-net", dir.write("seed.xml", seedFile(c.seed))};
-        options.insert(options.end(), c.options.begin(), c.options.end());
-        CToolRun grown = teststore::runDump(db, dir.path() + "/grown.xml", options);
-        CToolRun same = teststore::runDump(db, dir.path() + "/same.xml", c.sameAs);
-        EXPECT_EQ(grown.status, 0) << grown.out;
-        EXPECT_EQ(same.status, 0) << same.out;
-        const std::string head = teststore::connectionLine(db) + SEED_READ + c.printed;
-        EXPECT_EQ(grown.out.substr(0, head.size()), head);
-        const std::optional<std::string> file = readFile(dir.path() + "/grown.xml");
-        ASSERT_TRUE(file);
-        EXPECT_EQ(*file, readFile(dir.path() + "/same.xml").value_or(""));
-    }
+TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed) {
+  struct CCase {
+    std::string what;
+    std::vector<std::pair<std::string, std::string>> seed;
+    std::vector<std::string> options;  // besides -net
+    std::vector<std::string> sameAs;   // the equivalent export without -net
+    std::string printed;               // after reading the seed
+  };
+  const std::vector<CCase> cases = {
+      {"ids with quotes, an empty set between",
+       // The second id would select every node if its quotes were not escaped.
+       {{"agent", "ab'c"}, {"knowledge", ""}, {"task", "x' OR 'a'='a"}},
+       {},
+       {"-ego", "ab'c", "-distance", "1"},
+       "Importing Data from Database...\n\nWriting Network Query....\nDone\n"
+       "\nCreating Export View....\nDone\nAgent\n"},
+      {"-ego wins over -net",
+       {{"agent", "ab'c"}},
+       {"-ego", "a_mira", "-distance", "0"},
+       {"-ego", "a_mira", "-distance", "0"},
+       "Importing Data from Database...\n1************* \n\n\nAgent\n"},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScratchDb db;
+    CScratchDir dir;
+    std::vector<std::string> options{"-net", dir.write("seed.xml", seedFile(c.seed))};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    CToolRun grown = teststore::runDump(db, dir.path() + "/grown.xml", options);
+    CToolRun same = teststore::runDump(db, dir.path() + "/same.xml", c.sameAs);
+    EXPECT_EQ(grown.status, 0) << grown.out;
+    EXPECT_EQ(same.status, 0) << same.out;
+    const std::string head = teststore::connectionLine(db) + SEED_READ + c.printed;
+    EXPECT_EQ(grown.out.substr(0, head.size()), head);
+    const std::optional<std::string> file = readFile(dir.path() + "/grown.xml");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, readFile(dir.path() + "/same.xml").value_or(""));
+  }
 }
 
-TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile)
-{
-    struct CCase {
-        std::string what;
-        std::string seed;     // the seed file's content; none is written when empty
-        std::string printed;  // how the output goes on after the connection line
-        bool touchesStore;    // whether the run got as far as the store
-    };
-    const std::vector<CCase> cases = {
-        {"empty seed", seedFile({{"agent", ""}}),
-         std::string(SEED_READ) + "Importing Data from Database...\n\nWriting Network Query....\n"
-         "Error executing query create view fullnetwork_internal as select * from node where \n",
-         true},
-        {"seed file that does not exist", "",
-         "Reading XML...\nCould not load file SEED. Error='", false},
-        {"seed the reader refuses", seedFile({{"bogus", "n1"}}),
-         "Reading XML...\nDone \nCreating Network...\n"
-         "get(NetType) - could not parse internal document's nodeset\n", false},
-    };
-    for (const CCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        CScratchDb db;
-        CScratchDir dir;
-        const std::string seed = dir.path() + "/seed.xml";
-        if (!c.seed.empty())
-            dir.write("seed.xml", c.seed);
-        CToolRun run = teststore::runDump(db, dir.path() + "/out.xml", {"-net", seed});
-        EXPECT_EQ(run.status, 1);
-        std::string printed = c.printed;
-        const std::size_t at = printed.find("SEED");
-        if (at != std::string::npos)
-            printed.replace(at, 4, seed);
-        const std::string head = teststore::connectionLine(db) + printed;
-        EXPECT_EQ(run.out.substr(0, head.size()), head);
-        EXPECT_EQ(run.out.find("Importing Data") != std::string::npos, c.touchesStore) << run.out;
-        EXPECT_FALSE(readFile(dir.path() + "/out.xml"));
-    }
+TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile) {
+  struct CCase {
+    std::string what;
+    std::string seed;     // the seed file's content; none is written when empty
+    std::string printed;  // how the output goes on after the connection line
+    bool touchesStore;    // whether the run got as far as the store
+  };
+  const std::vector<CCase> cases = {
+      {"empty seed", seedFile({{"agent", ""}}),
+       std::string(SEED_READ) + "Importing Data from Database...\n\nWriting Network Query....\n"
+                                "Error executing query create view fullnetwork_internal as select * from node where \n",
+       true},
+      {"seed file that does not exist", "", "Reading XML...\nCould not load file SEED. Error='", false},
+      {"seed the reader refuses", seedFile({{"bogus", "n1"}}),
+       "Reading XML...\nDone \nCreating Network...\n"
+       "get(NetType) - could not parse internal document's nodeset\n",
+       false},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScratchDb db;
+    CScratchDir dir;
+    const std::string seed = dir.path() + "/seed.xml";
+    if (!c.seed.empty()) dir.write("seed.xml", c.seed);
+    CToolRun run = teststore::runDump(db, dir.path() + "/out.xml", {"-net", seed});
+    EXPECT_EQ(run.status, 1);
+    std::string printed = c.printed;
+    const std::size_t at = printed.find("SEED");
+    if (at != std::string::npos) printed.replace(at, 4, seed);
+    const std::string head = teststore::connectionLine(db) + printed;
+    EXPECT_EQ(run.out.substr(0, head.size()), head);
+    EXPECT_EQ(run.out.find("Importing Data") != std::string::npos, c.touchesStore) << run.out;
+    EXPECT_FALSE(readFile(dir.path() + "/out.xml"));
+  }
 }
 
-} // namespace
+}  // namespace

@@ -1,89 +1,74 @@
 #include "importfixture.h"
 
-#include <ctime>
-#include <fstream>
-#include <stdexcept>
-
 #include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
 namespace testimport {
 
 namespace {
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+}  // namespace
+
+const char* const kReadLines = "Reading XML...\nDone \nCreating Network...\nDone \nDatabase Update...\n";
+
+CScratchDir::CScratchDir() {
+  char pattern[] = "/tmp/torveximport.XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a scratch folder under /tmp");
+  _sPath = pattern;
 }
 
-} // namespace
+CScratchDir::~CScratchDir() { nftw(_sPath.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
-const char* const kReadLines =
-    "Reading XML...\nDone \nCreating Network...\nDone \nDatabase Update...\n";
-
-CScratchDir::CScratchDir()
-{
-    char pattern[] = "/tmp/torveximport.XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("cannot make a scratch folder under /tmp");
-    _sPath = pattern;
+std::string CScratchDir::write(const std::string& name, const std::string& bytes) const {
+  const std::string path = _sPath + "/" + name;
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) mkdir((_sPath + "/" + name.substr(0, slash)).c_str(), 0700);
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+  return path;
 }
 
-CScratchDir::~CScratchDir()
-{
-    nftw(_sPath.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+std::string torvex(const std::string& nodes, const std::string& networks) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+         "<Vellomark><MetaMatrix><nodes>" +
+         nodes + "</nodes><networks>" + networks + "</networks></MetaMatrix></Vellomark>\n";
 }
 
-std::string CScratchDir::write(const std::string& name, const std::string& bytes) const
-{
-    const std::string path = _sPath + "/" + name;
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string::npos)
-        mkdir((_sPath + "/" + name.substr(0, slash)).c_str(), 0700);
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
-    return path;
+CImportRun importFile(const std::string& db, const std::string& file, const std::vector<std::string>& options,
+                      const teststore::EnvChanges& env) {
+  std::vector<std::string> args = options;
+  args.push_back(db);
+  args.push_back(file);
+  const long long before = std::time(nullptr);
+  teststore::CToolRun run = teststore::runTool("torvexload", args, env);
+  const long long after = std::time(nullptr);
+
+  CImportRun result{run.status, run.out, run.err};
+  // The second line is the start time; the help and a rejected command
+  // line print none.
+  const std::size_t first = run.out.find('\n');
+  const std::size_t second = first == std::string::npos ? first : run.out.find('\n', first + 1);
+  if (second != std::string::npos && run.out.compare(0, 5, "host=") == 0) {
+    const std::string line = run.out.substr(first + 1, second - first - 1);
+    const long long seconds = std::atoll(line.c_str());
+    if (line != std::to_string(seconds) || seconds < before || seconds > after)
+      throw std::runtime_error("torvexload printed no start time: " + run.out);
+    result.out.erase(first + 1, second - first);
+  }
+  return result;
 }
 
-std::string torvex(const std::string& nodes, const std::string& networks)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-           "<Vellomark><MetaMatrix><nodes>" +
-           nodes + "</nodes><networks>" + networks + "</networks></MetaMatrix></Vellomark>\n";
+std::string connectionLine(const std::string& db) {
+  return "host='" + teststore::host() + "' user='dba' dbname='" + db + "'\n";
 }
 
-CImportRun importFile(const std::string& db, const std::string& file,
-                      const std::vector<std::string>& options, const teststore::EnvChanges& env)
-{
-    std::vector<std::string> args = options;
-    args.push_back(db);
-    args.push_back(file);
-    const long long before = std::time(nullptr);
-    teststore::CToolRun run = teststore::runTool("torvexload", args, env);
-    const long long after = std::time(nullptr);
-
-    CImportRun result{run.status, run.out, run.err};
-    // The second line is the start time; the help and a rejected command
-    // line print none.
-    const std::size_t first = run.out.find('\n');
-    const std::size_t second = first == std::string::npos ? first : run.out.find('\n', first + 1);
-    if (second != std::string::npos && run.out.compare(0, 5, "host=") == 0) {
-        const std::string line = run.out.substr(first + 1, second - first - 1);
-        const long long seconds = std::atoll(line.c_str());
-        if (line != std::to_string(seconds) || seconds < before || seconds > after)
-            throw std::runtime_error("torvexload printed no start time: " + run.out);
-        result.out.erase(first + 1, second - first);
-    }
-    return result;
-}
-
-std::string connectionLine(const std::string& db)
-{
-    return "host='" + teststore::host() + "' user='dba' dbname='" + db + "'\n";
-}
-
-} // namespace testimport
+}  // namespace testimport

@@ -3,44 +3,43 @@
 #ifndef TORVEX_IMPORTFIXTURE_H
 #define TORVEX_IMPORTFIXTURE_H
 
-#include "storefixture.h"
-
 #include <string>
 #include <vector>
+
+#include "storefixture.h"
 
 namespace testimport {
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class CScratchDir {
-public:
-    CScratchDir();
-    ~CScratchDir();
-    CScratchDir(const CScratchDir&) = delete;
-    CScratchDir& operator=(const CScratchDir&) = delete;
+ public:
+  CScratchDir();
+  ~CScratchDir();
+  CScratchDir(const CScratchDir&) = delete;
+  CScratchDir& operator=(const CScratchDir&) = delete;
 
-    const std::string& path() const { return _sPath; }
-    // Writes the bytes to the file of that name (which may name a
-    // subfolder); its path.
-    std::string write(const std::string& name, const std::string& bytes) const;
+  const std::string& path() const { return _sPath; }
+  // Writes the bytes to the file of that name (which may name a
+  // subfolder); its path.
+  std::string write(const std::string& name, const std::string& bytes) const;
 
-private:
-    std::string _sPath;
+ private:
+  std::string _sPath;
 };
 
 // A Torvex document around the elements of one MetaMatrix.
 std::string torvex(const std::string& nodes, const std::string& networks);
 
 struct CImportRun {
-    int status;
-    std::string out; // with the time line taken out
-    std::string err;
+  int status;
+  std::string out;  // with the time line taken out
+  std::string err;
 };
 
 // torvexload against the store's database db with the input file; the
 // options stand before the positional arguments. The time line must be a
 // number of seconds within the run.
-CImportRun importFile(const std::string& db, const std::string& file,
-                      const std::vector<std::string>& options = {},
+CImportRun importFile(const std::string& db, const std::string& file, const std::vector<std::string>& options = {},
                       const teststore::EnvChanges& env = {});
 
 // The first line torvexload prints for db.
@@ -49,6 +48,6 @@ std::string connectionLine(const std::string& db);
 // The lines of a run that reads the file and begins the update.
 extern const char* const kReadLines;
 
-} // namespace testimport
+}  // namespace testimport
 
 #endif

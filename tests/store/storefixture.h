@@ -21,29 +21,29 @@ typedef std::vector<std::vector<std::string>> Rows;
 
 // A fresh database, copied from a template and dropped again at the end.
 class CScratchDb {
-public:
-    enum ETemplate { TPL_EMPTY, TPL_SAMPLE };
+ public:
+  enum ETemplate { TPL_EMPTY, TPL_SAMPLE };
 
-    explicit CScratchDb(ETemplate from = TPL_SAMPLE);
-    ~CScratchDb();
-    CScratchDb(const CScratchDb&) = delete;
-    CScratchDb& operator=(const CScratchDb&) = delete;
+  explicit CScratchDb(ETemplate from = TPL_SAMPLE);
+  ~CScratchDb();
+  CScratchDb(const CScratchDb&) = delete;
+  CScratchDb& operator=(const CScratchDb&) = delete;
 
-    const std::string& name() const { return _sName; }
-    // A connection of the test's own, opened on first use.
-    PGconn* conn();
-    // Runs one statement; rows as texts (NULL as empty). Throws on failure.
-    Rows query(const std::string& sql);
+  const std::string& name() const { return _sName; }
+  // A connection of the test's own, opened on first use.
+  PGconn* conn();
+  // Runs one statement; rows as texts (NULL as empty). Throws on failure.
+  Rows query(const std::string& sql);
 
-private:
-    std::string _sName;
-    PGconn* _pConn = nullptr;
+ private:
+  std::string _sName;
+  PGconn* _pConn = nullptr;
 };
 
 struct CToolRun {
-    int status;  // exit status, or 128 + signal
-    std::string out;
-    std::string err;
+  int status;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
 };
 
 // Environment changes for a run: a value to set, or nullopt to unset.
@@ -52,9 +52,8 @@ typedef std::map<std::string, std::optional<std::string>> EnvChanges;
 // Runs a program of the build (torvexdump, torvexload) with the arguments,
 // invoked under its bare name. PGPORT is the store's and PGPASSWORD is unset
 // unless `env` says otherwise.
-CToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
-                 const EnvChanges& env = {});
+CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const EnvChanges& env = {});
 
-} // namespace teststore
+}  // namespace teststore
 
 #endif

@@ -15,9 +15,8 @@ TEST(MapType, ClassToWord) {
     EMetaMatrix mm;
     const char* word;
   } cases[] = {
-      {MMNONE, "none"},         {MMP, "agent"},    {MMK, "knowledge"}, {MMR, "resource"},
-      {MMT, "task"},            {MMO, "organization"}, {MML, "location"}, {MME, "event"},
-      {MMACT, "action"},        {MMROL, "role"},
+      {MMNONE, "none"},      {MMP, "agent"},    {MMK, "knowledge"}, {MMR, "resource"}, {MMT, "task"},
+      {MMO, "organization"}, {MML, "location"}, {MME, "event"},     {MMACT, "action"}, {MMROL, "role"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(util::mapType(c.mm), c.word);
@@ -42,8 +41,9 @@ TEST(MapType, Split) {
   const struct {
     EMetaMatrix mm, row, col;
   } cases[] = {
-      {MMPK, MMP, MMK}, {MMPR, MMP, MMR}, {MMPT, MMP, MMT}, {MMKR, MMK, MMR}, {MMKT, MMK, MMT},
-      {MMRT, MMR, MMT}, {MMO, MMO, MMO},  {MMALL, MMALL, MMALL}, {MMSQUARE, MMSQUARE, MMSQUARE},
+      {MMPK, MMP, MMK},         {MMPR, MMP, MMR},      {MMPT, MMP, MMT},
+      {MMKR, MMK, MMR},         {MMKT, MMK, MMT},      {MMRT, MMR, MMT},
+      {MMO, MMO, MMO},          {MMALL, MMALL, MMALL}, {MMSQUARE, MMSQUARE, MMSQUARE},
       {MMNONE, MMNONE, MMNONE}, {MMROL, MMROL, MMROL},
   };
   for (const auto& c : cases) {
@@ -67,7 +67,10 @@ TEST(MapType, Join) {
   const struct {
     EMetaMatrix row, col, result;
   } cases[] = {
-      {MMP, MMP, MMP}, {MMT, MMP, MMT}, {MMO, MMK, MMO}, {MMAX, MMAX, MMAX},
+      {MMP, MMP, MMP},
+      {MMT, MMP, MMT},
+      {MMO, MMK, MMO},
+      {MMAX, MMAX, MMAX},
   };
   for (const auto& c : cases) EXPECT_EQ(util::mapType(c.row, c.col), c.result);
 
@@ -80,8 +83,7 @@ TEST(MapType, Join) {
       {MMR, MMK, "mapType() - could not map type = resource x knowledge"},
       {MMP, MMALL, "mapType() - cannot map type to a string"},
   };
-  for (const auto& f : failures)
-    EXPECT_EQ(thrownMessage([&] { util::mapType(f.row, f.col); }), f.message);
+  for (const auto& f : failures) EXPECT_EQ(thrownMessage([&] { util::mapType(f.row, f.col); }), f.message);
 }
 
 TEST(MapType, PureMetaMatrix) {
@@ -96,7 +98,7 @@ TEST(Util, Equals) {
     const char *a, *b;
     bool equal;
   } cases[] = {
-      {nullptr, nullptr, false}, {"x", nullptr, false}, {"", "", true},
+      {nullptr, nullptr, false}, {"x", nullptr, false},    {"", "", true},
       {"Role", "ROLE", true},    {"role", "roles", false}, {"\xe9", "\xe9", true},
   };
   for (const auto& c : cases) EXPECT_EQ(util::equals(c.a, c.b), c.equal) << (c.a ? c.a : "null");

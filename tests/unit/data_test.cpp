@@ -180,18 +180,65 @@ TEST(CDataDeathTest, MisuseFailsAnAssertion) {
     const char* label;
     std::function<void()> misuse;
   } cases[] = {
-      {"int from SHORT", [&] { int v; shortValue.get(v, 0); }},
-      {"short out of range", [&] { short v; shortValue.get(v, 1); }},
-      {"float from FLOAT", [&] { float v; floats.get(v, 0); }},
-      {"empty cell", [&] { CData d(doubles); d.size(4); double v; d.get(v, 3); }},
-      {"int vector from SHORT", [&] { std::vector<int> v; shortValue.get(v); }},
-      {"set int on SHORT", [&] { CData d(shortValue); d.set(1, 0); }},
-      {"set double on INT", [] { CData d(1); d.set(1.0, 0); }},
-      {"set past the end", [] { CData d(1); d.set(2, 1); }},
-      {"set longer vector", [] { CData d(CData::INT, 2); d.set(std::vector<int>{1, 2, 3}); }},
-      {"set shorter vector", [] { CData d(CData::INT, 2); d.set(std::vector<int>{1}); }},
+      {"int from SHORT",
+       [&] {
+         int v;
+         shortValue.get(v, 0);
+       }},
+      {"short out of range",
+       [&] {
+         short v;
+         shortValue.get(v, 1);
+       }},
+      {"float from FLOAT",
+       [&] {
+         float v;
+         floats.get(v, 0);
+       }},
+      {"empty cell",
+       [&] {
+         CData d(doubles);
+         d.size(4);
+         double v;
+         d.get(v, 3);
+       }},
+      {"int vector from SHORT",
+       [&] {
+         std::vector<int> v;
+         shortValue.get(v);
+       }},
+      {"set int on SHORT",
+       [&] {
+         CData d(shortValue);
+         d.set(1, 0);
+       }},
+      {"set double on INT",
+       [] {
+         CData d(1);
+         d.set(1.0, 0);
+       }},
+      {"set past the end",
+       [] {
+         CData d(1);
+         d.set(2, 1);
+       }},
+      {"set longer vector",
+       [] {
+         CData d(CData::INT, 2);
+         d.set(std::vector<int>{1, 2, 3});
+       }},
+      {"set shorter vector",
+       [] {
+         CData d(CData::INT, 2);
+         d.set(std::vector<int>{1});
+       }},
       {"real out of range", [&] { doubles(-1); }},
-      {"real of empty DOUBLE cell", [] { CData d(2.0); d.clear(); d(0); }},
+      {"real of empty DOUBLE cell",
+       [] {
+         CData d(2.0);
+         d.clear();
+         d(0);
+       }},
       {"text out of range", [&] { doubles.toString(2); }},
       {"text of empty FLOAT cell", [&] { floats.toString(0); }},
   };

@@ -131,11 +131,11 @@ TEST(DLReader, CountsAreCheckedBeforeUse) {
       {"largest dimension", "dl n 32767 data:", "none x none 32767x32767:"},
       {"rows above 32767", "dl n 40000 data:", "error: number of rows out of range = 40000"},
       {"negative rows", "dl nr -1 nc 2 data:", "error: number of rows out of range = -1"},
-      {"columns saturate, not wrap", "dl nr 1 nc 4294967297 data:",
-       "error: number of columns out of range = 2147483647"},
+      {"columns saturate, not wrap",
+       "dl nr 1 nc 4294967297 data:", "error: number of columns out of range = 2147483647"},
       {"negative matrices", "dl n 2 nm -1 data:", "error: number of matrices out of range = -1"},
-      {"matrices too many for the rows", "dl n 32767 nm 100 format el1 data:",
-       "error: number of matrices out of range = 100"},
+      {"matrices too many for the rows",
+       "dl n 32767 nm 100 format el1 data:", "error: number of matrices out of range = 100"},
       {"label count too large", "dl n 40000 labels: a", "error: number of labels out of range = 40000"},
       {"negative label count", "dl nr -2 nc 1 row labels: a", "error: number of labels out of range = -2"},
       {"matrix label count too large", "dl n 1 nm 40000 matrix labels: a",
@@ -159,8 +159,9 @@ TEST(DLReader, Labels) {
 TEST(DLReader, GraphsTakeTheDefaultIdentityWhereTheFileNamesNone) {
   Reader reader;
   const IGraph::ID fallback(MMP, MMT, "dflt");
-  EXPECT_EQ(outcome(reader, "row type none col type role dl n 1 nm 2 matrix labels: g1 \"\" nm 3 data: 1 2 3", fallback),
-            "agent x role 'g1' 1x1: 0,0=1 | agent x role 'dflt' 1x1: 0,0=2 | agent x role 'dflt' 1x1: 0,0=3");
+  EXPECT_EQ(
+      outcome(reader, "row type none col type role dl n 1 nm 2 matrix labels: g1 \"\" nm 3 data: 1 2 3", fallback),
+      "agent x role 'g1' 1x1: 0,0=1 | agent x role 'dflt' 1x1: 0,0=2 | agent x role 'dflt' 1x1: 0,0=3");
   EXPECT_TRUE(reader.graphs()[0].diagonal());
   EXPECT_EQ(outcome(reader, "dl n 2 diagonal absent data: 1 2", fallback), "agent x task 'dflt' 2x2: 0,1=1 1,0=2");
   EXPECT_FALSE(reader.graphs()[0].diagonal());
@@ -168,7 +169,8 @@ TEST(DLReader, GraphsTakeTheDefaultIdentityWhereTheFileNamesNone) {
 
 TEST(DLReader, EachReadStartsAfresh) {
   Reader reader;
-  EXPECT_EQ(outcome(reader, "dl n 1 nm 2 matrix labels: a b data: 1 2"), "none x none 'a' 1x1: 0,0=1 | none x none 'b' 1x1: 0,0=2");
+  EXPECT_EQ(outcome(reader, "dl n 1 nm 2 matrix labels: a b data: 1 2"),
+            "none x none 'a' 1x1: 0,0=1 | none x none 'b' 1x1: 0,0=2");
   EXPECT_EQ(outcome(reader, "dl n 1"), "");
   EXPECT_EQ(reader.numGraphs(), 0);
   EXPECT_TRUE(reader.matrixLabels().empty());
@@ -190,7 +192,8 @@ TEST(DLReader, MatrixLayouts) {
        "none x none 2x2: 0,0=1 1,1=2 | none x none 2x2: 0,0=3 1,1=4"},
       {"full without diagonal", "dl n 3 nm 2 diagonal absent data: 1 2 3 4 5 6 7",
        "none x none 3x3: 0,1=1 0,2=2 1,0=3 1,2=4 2,0=5 2,1=6 | none x none 3x3: 0,1=7"},
-      {"full, input ends early", "dl n 2 nm 3 data: 1 0 0", "none x none 2x2: 0,0=1 | none x none 2x2: | none x none 2x2:"},
+      {"full, input ends early", "dl n 2 nm 3 data: 1 0 0",
+       "none x none 2x2: 0,0=1 | none x none 2x2: | none x none 2x2:"},
       {"full, row label due after the end", "dl n 2 row labels embedded data: a 1 0", "error: could not read a label"},
       {"lower half without diagonal", "dl n 3 format lh diagonal absent data: 1 2 3",
        "none x none 3x3: 0,1=1 0,2=2 1,0=1 1,2=3 2,0=2 2,1=3"},
@@ -198,7 +201,8 @@ TEST(DLReader, MatrixLayouts) {
        "none x none 3x3: 0,0=1 0,1=2 0,2=3 1,0=2 1,1=4 1,2=5 2,0=3 2,1=5 2,2=6"},
       {"half, labels in every matrix", "dl n 2 nm 2 format lh labels embedded data: x y a 1 b 0 2 x y a 3 b 0 0",
        "none x none 2x2: 0,0=1 1,1=2 | none x none 2x2: 0,0=3"},
-      {"half, not square", "dl nr 2 nc 3 format uh data: 1", "error: half matrix needs as many rows as columns = 2 x 3"},
+      {"half, not square", "dl nr 2 nc 3 format uh data: 1",
+       "error: half matrix needs as many rows as columns = 2 x 3"},
       {"block ranges and diagonal", "dl n 3 format bm data: r 1 to 2 c 1 to 2 value 3 d 0 x 5",
        "none x none 3x3: 0,0=5 0,1=3 1,0=3 1,1=5 2,2=5"},
       {"block diagonals off the main", "dl n 3 format bm data: d 1 x 1 d -1 x 2 d 5 x 9",
@@ -223,7 +227,8 @@ TEST(DLReader, ListLayouts) {
       {"node list", "dl n 3 format nl1 data:\n1 2 3\n3\n", "none x none 3x3: 0,1=1 0,2=1"},
       {"node list ends only at ||", "dl n 2 format nl1 data:\n1 2\n||\n2 1", "none x none 2x2: 0,1=1"},
       {"node list makes one graph", "dl n 2 nm 3 format nl2 data:\n2 1 2", "none x none 2x2: 1,0=1 1,1=1"},
-      {"edge list", "dl n 2 format el1 data:\n1 2 0.5\n1 2 4\n2 1 3 extra\n2 2\n2 2 0\n", "none x none 2x2: 0,1=4 1,0=3"},
+      {"edge list", "dl n 2 format el1 data:\n1 2 0.5\n1 2 4\n2 1 3 extra\n2 2\n2 2 0\n",
+       "none x none 2x2: 0,1=4 1,0=3"},
       {"edge split over lines", "dl n 2 format el1 data:\n1\n2 5\n", "none x none 2x2: 0,1=5"},
       {"value only on the column's line", "dl n 2 format el1 data:\n1\n2\n2 1 3", "none x none 2x2: 1,0=3"},
       {"markers end matrices", "dl n 2 nm 3 format el2 matrix labels: a b c data:\n1 2 1\n|\n2 1 2\n# x\n1 1 3",
@@ -233,7 +238,8 @@ TEST(DLReader, ListLayouts) {
       {"input ends after a row node", "dl n 2 nm 2 format el1 data:\n1", "none x none 2x2: | none x none 2x2:"},
       {"node number outside", "dl n 2 format nl1 data:\n1 3", "error: column number out of range = 3"},
       {"row number zero", "dl n 2 format el2 data:\nx 1 1", "error: row number out of range = x"},
-      {"number does not wrap into range", "dl n 2 format el1 data:\n65537 1 1", "error: row number out of range = 65537"},
+      {"number does not wrap into range", "dl n 2 format el1 data:\n65537 1 1",
+       "error: row number out of range = 65537"},
   });
 }
 
@@ -251,8 +257,8 @@ TEST(DLReader, EmbeddedLabelsInLists) {
        "[Node],[node]", "[Node],[node]", ""},
       {"only the row labels embedded", "dl nr 2 nc 3 format el2 row labels embedded data:\nb 3 1\na 1 2",
        "none x none 2x3: 0,2=1 1,0=2", "[b],[a]", "", ""},
-      {"label entered without an edge", "dl n 2 format el1 labels embedded data:\na\nb 0", "none x none 2x2:",
-       "[a],[b]", "[a],[b]", ""},
+      {"label entered without an edge", "dl n 2 format el1 labels embedded data:\na\nb 0",
+       "none x none 2x2:", "[a],[b]", "[a],[b]", ""},
   });
   expectOutcomes({
       {"more labels than columns", "dl n 1 format nl1 labels embedded data:\na b",

@@ -107,7 +107,8 @@ TEST(DLWriter, Headers) {
       {"column class only", colOnly, "col type = task\n", "dl\nformat = fullmatrix\nnr=1, nc=1, nm=1\ndata:\n"},
       {"labels and diagonal", labelled, "",
        "dl\nformat = lowerhalf\nnr=1, nc=1, nm=2\ndiagonal = absent\n"
-       "row labels:\n\"north gate\"\nharbour\n\ncol labels:\na,b\nt\tab\nq\"uote\n\nmatrix labels:\n\"m 1\"\n\ndata:\n"},
+       "row labels:\n\"north gate\"\nharbour\n\ncol labels:\na,b\nt\tab\nq\"uote\n\nmatrix labels:\n\"m "
+       "1\"\n\ndata:\n"},
   };
   const Parser parser;
   for (const auto& c : cases) {

@@ -36,7 +36,9 @@ TEST(GraphFiles, SaveAndLoadEachKind) {
   } cases[] = {
       {FT_RAW, "0 2.5 0 \n0 0 1 \n", "2x3: 0,1=2.5 1,2=1", "task x role : kept"},
       {FT_CSV, "0,2.5,0,\n0,0,1,\n", "2x3: 0,1=2.5 1,2=1", "task x role : kept"},
-      {FT_DL, "row type = agent\ncol type = knowledge\ndl\nformat = edgelist2\nnr=2, nc=3, nm=1\ndata:\n1 2 2.5\n2 1 0\n2 3 1\n",
+      {FT_DL,
+       "row type = agent\ncol type = knowledge\ndl\nformat = edgelist2\nnr=2, nc=3, nm=1\ndata:\n1 2 2.5\n2 1 0\n2 3 "
+       "1\n",
        "2x3: 0,1=2.5 1,2=1", "agent x knowledge"},
       {FT_UCINET, "", "2x3: 0,1=2.5 1,0=0 1,2=1", "none x none"},
   };
@@ -87,8 +89,12 @@ TEST(GraphFiles, DLWithoutNodeClassesHasNoExtendedHeader) {
 TEST(GraphFiles, LoadsOnlyTheFirstMatrix) {
   TempDir dir;
   dir.write("three.dl", "dl n 2 nm 3 format fullmatrix matrix labels: a b c data:\n1 2\n3 4\n5 6\n7 8\n9 1\n2 3\n");
-  std::string header = std::string("\x05" "DATE:", 6) + std::string(10, '\0');
-  header[14] = 2;  // variable labels
+  std::string header = std::string(
+                           "\x05"
+                           "DATE:",
+                           6) +
+                       std::string(10, '\0');
+  header[14] = 2;                                               // variable labels
   const char rest[] = {7, 3, 0, 1, 0, 1, 0, 3, 0, 0, 0, 0, 0};  // 1 x 1, three matrices
   header.append(rest, sizeof rest);
   dir.write("three.##h", header);

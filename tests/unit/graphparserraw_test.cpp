@@ -29,7 +29,8 @@ TEST(RawMatrix, Reads) {
       {"zeros and text are no edges", "3x abc 0\n0.0 -0 -2\n", "2x3: 0,0=3 1,2=-2"},
       {"non-zero double narrowed to 0", "1e-300 0\n", "1x2: 0,0=0"},
       {"not a number, beyond float", "nan 1e39 -1e39\n", "1x3: 0,0=nan 0,1=inf 0,2=-inf"},
-      {"cells take tokens in file order", "1 2 3\n4\n5 6 7 8 9 10\n", "3x3: 0,0=1 0,1=2 0,2=3 1,0=4 1,1=5 1,2=6 2,0=7 2,1=8 2,2=9"},
+      {"cells take tokens in file order", "1 2 3\n4\n5 6 7 8 9 10\n",
+       "3x3: 0,0=1 0,1=2 0,2=3 1,0=4 1,1=5 1,2=6 2,0=7 2,1=8 2,2=9"},
   };
   for (const auto& c : cases) {
     TempDir dir;

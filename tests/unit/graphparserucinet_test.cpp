@@ -1,7 +1,6 @@
 #include "graphparserucinet.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,18 +183,50 @@ TEST(BinaryPairHeader, Layouts) {
     const char* rows;
     const char* matrices;
   } cases[] = {
-      {"no marker: fixed 10-byte labels", Bytes().b(7).s16(2).s16(1).s16(2).str("t").b(1).b(1).raw("xcol      ").raw("-r1\0\0\0\0\0\0\0"s).raw("-r2\0\0\0\0\0\0\0"s).s,
+      {"no marker: fixed 10-byte labels",
+       Bytes()
+           .b(7)
+           .s16(2)
+           .s16(1)
+           .s16(2)
+           .str("t")
+           .b(1)
+           .b(1)
+           .raw("xcol      ")
+           .raw("-r1\0\0\0\0\0\0\0"s)
+           .raw("-r2\0\0\0\0\0\0\0"s)
+           .s,
        2, 1, 1, Header::FIXED10, "t", "col      ", "r1|r2", ""},
       {"label type 5 reads as variable", dated(5).b(7).s16(2).s16(1).s16(1).str("").b(1).b(0).s16(2).raw("ab").s, 1, 1,
        1, Header::VARIABLE, "", "ab", "", ""},
-      {"fixed 20 padded with zeros", dated(1).b(7).s16(2).s16(1).s16(1).str("").b(0).b(1).raw("-north gate\0\0\0\0\0\0\0\0\0"s).s,
-       1, 1, 1, Header::FIXED20, "", "", "north gate", ""},
+      {"fixed 20 padded with zeros",
+       dated(1).b(7).s16(2).s16(1).s16(1).str("").b(0).b(1).raw("-north gate\0\0\0\0\0\0\0\0\0"s).s, 1, 1, 1,
+       Header::FIXED20, "", "", "north gate", ""},
       {"third size 0 is one matrix", dated().b(7).s16(3).s16(1).s16(1).s16(0).str("").b(0).b(0).b(0).s, 1, 1, 1,
        Header::VARIABLE, "", "", "", ""},
-      {"matrix labels", dated().b(7).s16(3).s16(1).s16(1).s16(3).str("").b(0).b(0).b(1).s16(1).raw("a").s16(1).raw("b").s16(0).s,
-       1, 1, 3, Header::VARIABLE, "", "", "", "a|b|"},
+      {"matrix labels",
+       dated().b(7).s16(3).s16(1).s16(1).s16(3).str("").b(0).b(0).b(1).s16(1).raw("a").s16(1).raw("b").s16(0).s, 1, 1,
+       3, Header::VARIABLE, "", "", "", "a|b|"},
       {"labels of a fourth dimension are dropped",
-       dated().b(7).s16(4).s16(1).s16(1).s16(1).s16(2).str("").b(1).b(0).b(0).b(1).s16(1).raw("c").s16(1).raw("x").s16(1).raw("y").s,
+       dated()
+           .b(7)
+           .s16(4)
+           .s16(1)
+           .s16(1)
+           .s16(1)
+           .s16(2)
+           .str("")
+           .b(1)
+           .b(0)
+           .b(0)
+           .b(1)
+           .s16(1)
+           .raw("c")
+           .s16(1)
+           .raw("x")
+           .s16(1)
+           .raw("y")
+           .s,
        1, 1, 1, Header::VARIABLE, "", "c", "", ""},
   };
   for (const auto& c : cases) {
@@ -250,8 +281,8 @@ TEST(BinaryPair, FileNames) {
   const struct {
     const char* given;
     const char* base;
-  } cases[] = {{"net", "net"},       {"net.##h", "net"}, {"net.##H", "net"},       {"net.##d", "net"},
-               {"net.##D", "net"},   {"a.##d.bak", "a.##d"}};
+  } cases[] = {{"net", "net"},     {"net.##h", "net"}, {"net.##H", "net"},
+               {"net.##d", "net"}, {"net.##D", "net"}, {"a.##d.bak", "a.##d"}};
   for (const auto& c : cases) EXPECT_EQ(Header::filenameBase(c.given), c.base) << c.given;
 
   TempDir dir;
@@ -281,16 +312,16 @@ TEST(BinaryPair, RefusesFilesItCannotLayOut) {
       {"negative size", dated().b(7).s16(2).s16(2).s16(-1).str("").b(0).b(0).s, "", "negative size", "h"},
       {"text length byte of 128", dated().b(7).s16(2).s16(1).s16(1).b(0x80).raw(std::string(128, 'x')).b(0).b(0).s, "",
        "text longer than 127 bytes", "h"},
-      {"label length above 1023", dated().b(7).s16(2).s16(1).s16(1).str("").b(1).b(0).s16(1024).raw(std::string(1024, 'x')).s,
-       "", "label length out of range (1024)", "h"},
+      {"label length above 1023",
+       dated().b(7).s16(2).s16(1).s16(1).str("").b(1).b(0).s16(1024).raw(std::string(1024, 'x')).s, "",
+       "label length out of range (1024)", "h"},
       {"negative label length", dated().b(7).s16(2).s16(1).s16(1).str("").b(1).b(0).s16(-2).s, "",
        "label length out of range (-2)", "h"},
       {"fewer labels than announced", dated().b(7).s16(2).s16(3).s16(1).str("").b(1).b(0).s16(1).raw("a").s, "",
        "file ends early", "h"},
       {"data file too short", ok2x2, Bytes().f32(1).f32(2).f32(3).s, "file holds fewer cells than its header announces",
        "d"},
-      {"too many matrices for the data",
-       dated().b(1).s16(3).s16(1).s16(1).s16(32767).str("").b(0).b(0).b(0).s, "x",
+      {"too many matrices for the data", dated().b(1).s16(3).s16(1).s16(1).s16(32767).str("").b(0).b(0).b(0).s, "x",
        "file holds fewer cells than its header announces", "d"},
       {"empty rows without end", dated().b(1).s16(3).s16(0).s16(32767).s16(32767).str("").b(0).b(0).b(0).s, "",
        "too many rows without columns", "d"},
@@ -325,13 +356,30 @@ TEST(BinaryPair, RefusesHeadersThatDoNotDescribeTheGraph) {
       {"four dimensions", [](Header& h) { h.dim = 4; }, "cannot write 4 dimensions"},
       {"one dimension", [](Header& h) { h.dim = 1; }, "cannot write 1 dimensions"},
       {"other size", [](Header& h) { h.nc = 3; }, "header size differs from the graph's"},
-      {"several matrices", [](Header& h) { h.dim = 3; h.nm = 2; }, "header announces 2 matrices, one is written"},
-      {"matrix labels in two dimensions", [](Header& h) { h.areMatrixLabels = 1; h.matrixLabels = {"m"}; },
+      {"several matrices",
+       [](Header& h) {
+         h.dim = 3;
+         h.nm = 2;
+       },
+       "header announces 2 matrices, one is written"},
+      {"matrix labels in two dimensions",
+       [](Header& h) {
+         h.areMatrixLabels = 1;
+         h.matrixLabels = {"m"};
+       },
        "matrix labels need a third dimension"},
       {"long title", [](Header& h) { h.strTitle = std::string(128, 't'); }, "title longer than 127 characters"},
-      {"long label", [](Header& h) { h.areRowLabels = 1; h.rowLabels = {"a", std::string(1024, 'b')}; },
+      {"long label",
+       [](Header& h) {
+         h.areRowLabels = 1;
+         h.rowLabels = {"a", std::string(1024, 'b')};
+       },
        "label longer than 1023 characters"},
-      {"too few labels", [](Header& h) { h.areColumnLabels = 1; h.colLabels = {"a"}; },
+      {"too few labels",
+       [](Header& h) {
+         h.areColumnLabels = 1;
+         h.colLabels = {"a"};
+       },
        "number of column labels differs from the size"},
   };
   for (const auto& c : cases) {

@@ -15,8 +15,8 @@ TEST(IndexMap, InsertMap) {
   } cases[] = {
       {4, {0, 2}, {1, 2, 4, 5}},
       {4, {}, {0, 1, 2, 3}},
-      {3, {3}, {0, 1, 2}},        // an insertion at the end moves nothing
-      {3, {1, 1}, {0, 2, 3}},     // a repeat is never matched
+      {3, {3}, {0, 1, 2}},           // an insertion at the end moves nothing
+      {3, {1, 1}, {0, 2, 3}},        // a repeat is never matched
       {4, {2, 1, 3}, {0, 1, 3, 4}},  // nor anything after a descent
       {0, {0}, {}},
   };

@@ -1,5 +1,3 @@
-#include "netxml2.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "expect_throw.h"
+#include "netxml2.h"
 
 using namespace kiv;
 
@@ -29,7 +28,6 @@ static_assert(std::is_nothrow_move_constructible<CGraph::Edge>::value &&
               "Edge moves");
 static_assert(std::is_nothrow_move_constructible<CGraph>::value, "CGraph moves");
 
-
 // The first and last node ids, "first..last".
 std::string idRange(const CNodeSet& ns) {
   return ns.size() == 0 ? std::string() : ns.node(0).id() + ".." + ns.node(ns.size() - 1).id();
@@ -41,10 +39,9 @@ TEST(Network, AddNodeSetNumbersTheNodes) {
     int n;
     const char* ids;
   } cases[] = {
-      {MMP, 3, "A1..A3"},   {MMACT, 2, "A1..A2"}, {MMR, 1, "R1..R1"},      {MMROL, 2, "R1..R2"},
-      {MMK, 1, "K1..K1"},   {MMT, 1, "T1..T1"},   {MMO, 1, "O1..O1"},      {MML, 1, "L1..L1"},
-      {MME, 1, "E1..E1"},   {MMNONE, 1, "N1..N1"}, {MMK, 0, ""},           {MMALL, 0, ""},
-      {MMP, 40000, "A1..A40000"},
+      {MMP, 3, "A1..A3"}, {MMACT, 2, "A1..A2"}, {MMR, 1, "R1..R1"},         {MMROL, 2, "R1..R2"}, {MMK, 1, "K1..K1"},
+      {MMT, 1, "T1..T1"}, {MMO, 1, "O1..O1"},   {MML, 1, "L1..L1"},         {MME, 1, "E1..E1"},   {MMNONE, 1, "N1..N1"},
+      {MMK, 0, ""},       {MMALL, 0, ""},       {MMP, 40000, "A1..A40000"},
   };
   for (const auto& c : cases) {
     CNetwork net;
@@ -104,16 +101,41 @@ TEST(Network, AddGraphDimensionErrors) {
     const char* message;
     std::size_t setsAfter;
   } cases[] = {
-      {"unimodal, columns differ", {}, IGraph::ID(MMP, MMP, ""), 2, 3,
-       "Could not add graph agent x agent because it has invalid col dimension = 3", 1},
-      {"rows tested first", {{MMT, 2}, {MMK, 3}}, IGraph::ID(MMT, MMK, "g"), 5, 5,
-       "Could not add graph task x knowledge : g because it has invalid row dimension = 5", 2},
-      {"columns of an existing set", {{MMT, 2}}, IGraph::ID(MMP, MMT, ""), 2, 5,
-       "Could not add graph agent x task because it has invalid col dimension = 5", 2},
-      {"negative rows", {{MMK, 4}}, IGraph::ID(MMK, MMK, ""), -1, 4,
-       "Could not add graph knowledge x knowledge because it has invalid row dimension = -1", 1},
-      {"negative columns", {}, IGraph::ID(MMK, MMP, ""), 4, -2,
-       "Could not add graph knowledge x agent because it has invalid col dimension = -2", 0},
+      {"unimodal, columns differ",
+       {},
+       IGraph::ID(MMP, MMP, ""),
+       2,
+       3,
+       "Could not add graph agent x agent because it has invalid col dimension = 3",
+       1},
+      {"rows tested first",
+       {{MMT, 2}, {MMK, 3}},
+       IGraph::ID(MMT, MMK, "g"),
+       5,
+       5,
+       "Could not add graph task x knowledge : g because it has invalid row dimension = 5",
+       2},
+      {"columns of an existing set",
+       {{MMT, 2}},
+       IGraph::ID(MMP, MMT, ""),
+       2,
+       5,
+       "Could not add graph agent x task because it has invalid col dimension = 5",
+       2},
+      {"negative rows",
+       {{MMK, 4}},
+       IGraph::ID(MMK, MMK, ""),
+       -1,
+       4,
+       "Could not add graph knowledge x knowledge because it has invalid row dimension = -1",
+       1},
+      {"negative columns",
+       {},
+       IGraph::ID(MMK, MMP, ""),
+       4,
+       -2,
+       "Could not add graph knowledge x agent because it has invalid col dimension = -2",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -141,8 +163,8 @@ TEST(Network, GetGraphMatchesNamesOrAWildcard) {
     IGraph::ID query;
     int index;  // -1: none
   } cases[] = {
-      {IGraph::ID(MMP, MMK, ""), 0}, {IGraph::ID(MMP, MMK, "b"), 1}, {IGraph::ID(MMP, MMK, "c"), -1},
-      {IGraph::ID(MMK, MMP, ""), -1}, {IGraph::ID(MMP, MMP, ""), 2}, {IGraph::ID(MMP, MMP, "x"), -1},
+      {IGraph::ID(MMP, MMK, ""), 0},   {IGraph::ID(MMP, MMK, "b"), 1}, {IGraph::ID(MMP, MMK, "c"), -1},
+      {IGraph::ID(MMK, MMP, ""), -1},  {IGraph::ID(MMP, MMP, ""), 2},  {IGraph::ID(MMP, MMP, "x"), -1},
       {IGraph::ID(MMP, MMK, "B"), -1},
   };
   for (const auto& c : cases) {

@@ -90,10 +90,19 @@ TEST(CNodeSetEdit, RefusesInputOutsideThePreconditions) {
       {[&] { s.append(index_type(-1)); }, "CNodeSet::append() - negative count = -1"},
       {[&] { s.append(index_type(32765)); }, "CNodeSet::append() - more than 32767 nodes"},
       {[&] { s.insert({-1}); }, "CNodeSet::insert() - invalid index list"},
-      {[&] { s.insert({2, 1}); }, "CNodeSet::insert() - invalid index list"},
+      {[&] {
+         s.insert({2, 1});
+       },
+       "CNodeSet::insert() - invalid index list"},
       {[&] { s.insert(NodeVec(32765, 0)); }, "CNodeSet::insert() - more than 32767 nodes"},
-      {[&] { s.remove(NodeVec{1, 1}); }, "CNodeSet::remove() - invalid index list"},
-      {[&] { s.remove(NodeVec{2, 0}); }, "CNodeSet::remove() - invalid index list"},
+      {[&] {
+         s.remove(NodeVec{1, 1});
+       },
+       "CNodeSet::remove() - invalid index list"},
+      {[&] {
+         s.remove(NodeVec{2, 0});
+       },
+       "CNodeSet::remove() - invalid index list"},
       {[&] { s.remove(NodeVec{3}); }, "CNodeSet::remove() - invalid index list"},
       {[&] { s.remove(NodeVec{-1}); }, "CNodeSet::remove() - invalid index list"},
       {[&] { s.remove(3); }, "CNodeSet::remove() - index out of range = 3"},

@@ -27,9 +27,7 @@ TEST(MersenneTwister, MatchesTheStandardEngineOfTheSameParameters) {
 
 TEST(MersenneTwister, UniformStaysInItsClosedRange) {
   util::CMersenneTwister mt(7);
-  const struct {
-    int min, max;
-  } ranges[] = {{0, 0}, {3, 5}, {-2, 1}, {0, 32766}, {-2147483647 - 1, 2147483647}};
+  const struct { int min, max; } ranges[] = {{0, 0}, {3, 5}, {-2, 1}, {0, 32766}, {-2147483647 - 1, 2147483647}};
   for (const auto& r : ranges) {
     bool sawMin = false, sawMax = false;
     for (int i = 0; i < 2000; ++i) {
@@ -57,9 +55,7 @@ TEST(CRandomInit, OnlyTheFirstObjectSeeds) {
 }
 
 TEST(RandomSubset, MarksExactlyKOfN) {
-  const struct {
-    short n, k;
-  } cases[] = {{0, 0}, {5, 0}, {5, 5}, {10, 3}, {1, 1}, {200, 199}};
+  const struct { short n, k; } cases[] = {{0, 0}, {5, 0}, {5, 5}, {10, 3}, {1, 1}, {200, 199}};
   for (const auto& c : cases) {
     NodeVec v{4, 4};
     util::randomSubset(c.n, c.k, v);

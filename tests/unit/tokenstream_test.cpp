@@ -1,10 +1,11 @@
+#include "tokenstream.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "expect_throw.h"
 #include "tempdir.h"
-#include "tokenstream.h"
 
 using kiv::graphparse::TokenStream;
 
