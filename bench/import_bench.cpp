@@ -33,8 +33,11 @@
 #include <vector>
 
 #include "benchfiles.h"
-#include "importquery.h"
-#include "importrun.h"
+#include "load/importquery.h"
+#include "load/loadrun.h"
+
+using namespace torvex;
+using namespace torvex::load;
 
 using bench::dirOf;
 using bench::firstLine;
@@ -156,7 +159,7 @@ void importInChild(const CStore& store, const std::string& db, const std::string
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
-    const int status = runImport(static_cast<int>(args.size()), argv.data());
+    const int status = torvex::load::run(static_cast<int>(args.size()), argv.data());
     std::fflush(stdout);
     const unsigned long long sent = statementsSent();
     if (write(counted[1], &sent, sizeof sent) != static_cast<ssize_t>(sizeof sent)) _exit(126);

@@ -1,8 +1,11 @@
-#include "nodeindex.h"
+#include "dump/nodeindex.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace torvex;
+using namespace torvex::dump;
 
 namespace {
 

@@ -1,0 +1,15 @@
+// Reporting a failure that the network library raised.
+#ifndef TORVEX_LIBRARYFAILURE_H
+#define TORVEX_LIBRARYFAILURE_H
+
+#include "common.h"
+
+namespace torvex {
+
+// Prints the exception's message and then, one per line, the earlier
+// messages of the same failure, most recent first.
+void reportLibraryFailure(const kiv_exception& e);
+
+}  // namespace torvex
+
+#endif

@@ -1,0 +1,47 @@
+// Sending statements to the store and reporting their failures.
+#ifndef TORVEX_STATEMENT_H
+#define TORVEX_STATEMENT_H
+
+#include <libpq-fe.h>
+
+#include <string>
+
+namespace torvex {
+
+// Owns one statement result (which may be missing).
+class CResult {
+ public:
+  explicit CResult(PGresult* result = nullptr) : _pResult(result) {}
+  ~CResult() { PQclear(_pResult); }
+  CResult(CResult&& other) noexcept : _pResult(other._pResult) { other._pResult = nullptr; }
+  CResult& operator=(CResult&& other) noexcept;
+  CResult(const CResult&) = delete;
+  CResult& operator=(const CResult&) = delete;
+
+  PGresult* get() const { return _pResult; }
+  bool hasStatus(ExecStatusType status) const;
+
+ private:
+  PGresult* _pResult;
+};
+
+CResult sendStatement(PGconn* conn, const std::string& statement);
+
+// Prints "Error executing query" with the statement and the store's error
+// text; when the result has none (as when the connection was never made),
+// libpq's connection error instead.
+void reportFailure(PGconn* conn, const std::string& statement, const CResult& result);
+
+// Sends the statement; any status but `expected` is reported and ends the run
+// with status 1.
+CResult requireStatus(PGconn* conn, const std::string& statement, ExecStatusType expected);
+
+// The value escaped for use between the single quotes of an SQL string
+// literal, through the connection's escaping (quotes, and backslashes where
+// the store reads them as escapes). A value it cannot escape ends the run
+// with status 1.
+std::string escapeLiteral(PGconn* conn, const std::string& value);
+
+}  // namespace torvex
+
+#endif

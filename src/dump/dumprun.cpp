@@ -1,0 +1,71 @@
+#include "dump/dumprun.h"
+
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "common/commandline.h"
+#include "common/connection.h"
+#include "common/runexit.h"
+#include "common/statement.h"
+#include "common/torvexinput.h"
+#include "dump/dumpsettings.h"
+#include "dump/exportnetwork.h"
+#include "dump/exportoutput.h"
+#include "dump/exportview.h"
+#include "dump/grownnetwork.h"
+#include "netxml2.h"
+
+namespace torvex {
+namespace dump {
+
+namespace {
+
+int body(int argc, char** argv) {
+  dbView(exportViewName(std::time(nullptr)));
+  CNetwork myNetwork;
+  CNetwork inputNetwork;
+
+  CDumpSettings settings;
+  int status = 0;
+  if (!cmdline::readCommandLine(argc, argv, DUMP_DESCRIPTION, dumpArgTable(settings), status)) return status;
+
+  std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
+  CConnection store(connectionString(settings.db_host, settings.db_user, settings.db_name, storePassword()));
+  PGconn* conn = store.get();
+
+  // The seed network of -net is read here, before the store is touched,
+  // whatever the other options say; a file that cannot be read ends the
+  // run.
+  if (!settings.input_file.empty()) readTorvexNetwork(settings.input_file, inputNetwork);
+
+  std::cout << "Importing Data from Database...\n";
+  sendStatement(conn, "BEGIN WORK");
+
+  // -ego wins over -doc, -doc over -net; -distance counts only with -ego.
+  if (!settings.ego_center.empty())
+    getEgoNet(conn, settings.ego_center, settings.ego_distance);
+  else if (!settings.docID.empty())
+    getDocNet(conn, settings.docID);
+  else if (!settings.input_file.empty())
+    getFullNet(conn, &inputNetwork);
+  else
+    getDefaultView(conn);
+
+  getNodes(conn, &myNetwork);
+  getEdges(conn, &myNetwork);
+
+  sendStatement(conn, "COMMIT WORK");
+  dropEgoNet(conn);
+  std::cout << "Done\n";
+
+  writeExport(myNetwork, settings.output_file);
+  return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) { return statusOf(body, argc, argv); }
+
+}  // namespace dump
+}  // namespace torvex

@@ -1,0 +1,42 @@
+// Loading the nodes of the export view, and the edges among them, from the
+// store into the exported network.
+#ifndef TORVEX_EXPORTNETWORK_H
+#define TORVEX_EXPORTNETWORK_H
+
+#include <libpq-fe.h>
+
+#include <string>
+
+#include "netxml2.h"
+
+namespace torvex {
+namespace dump {
+
+// The node class of a store node-type name; exact, case-sensitive, and
+// MMNONE for any name outside the nine.
+kiv::EMetaMatrix nodeType2EMM(std::string nodeType);
+
+// A node-type name as the table name in a statement: a quoted identifier of
+// its lower-case form (A to Z only), inner double quotes doubled, so that a
+// name taken from the store cannot change the statement.
+std::string storeTableName(const std::string& nodeType);
+
+// One node set per row of nodetype, in the store's order, holding the type's
+// nodes in the export view with their non-empty columns as attributes. A
+// failed statement is reported and ends the run with status 1.
+void getNodes(PGconn* conn, CNetwork* myNetwork);
+
+// The graph between the classes of the two types; added when the network
+// has none and both types hold nodes in the view. The graph vector's end
+// when the pair gets no graph.
+CNetwork::GraphIterator makeGraph(std::string sourceType, std::string targetType, PGconn* conn, CNetwork* myNetwork);
+
+// One graph per ordered pair of types that holds nodes on both sides, with
+// the pair's edges whose two ends lie in the view. A failed statement is
+// reported and ends the run with status 1.
+void getEdges(PGconn* conn, CNetwork* myNetwork);
+
+}  // namespace dump
+}  // namespace torvex
+
+#endif

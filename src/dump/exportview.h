@@ -1,0 +1,33 @@
+// The export view: the store view whose column nodeid lists the nodes to
+// export, and its removal after the commit.
+#ifndef TORVEX_EXPORTVIEW_H
+#define TORVEX_EXPORTVIEW_H
+
+#include <libpq-fe.h>
+
+#include <ctime>
+#include <string>
+
+namespace torvex {
+namespace dump {
+
+// The run's one export-view name, set once by main before anything else.
+const std::string& dbView();
+void dbView(const std::string& name);
+std::string exportViewName(std::time_t startTime);
+
+// Each creates the export view or, when a statement fails, reports it and
+// ends the run with status 1. An empty centre or document id gives the view
+// over all nodes.
+void getDefaultView(PGconn* conn);
+void getEgoNet(PGconn* conn, const std::string& egoCenter, int egoDistance);
+void getDocNet(PGconn* conn, const std::string& docID);
+
+// Drops fullnetwork_internal if it exists, then the export view; a failed
+// drop of the export view ends the run with status 1.
+void dropEgoNet(PGconn* conn);
+
+}  // namespace dump
+}  // namespace torvex
+
+#endif

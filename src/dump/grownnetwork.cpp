@@ -1,0 +1,32 @@
+#include "dump/grownnetwork.h"
+
+#include <iostream>
+#include <string>
+
+#include "common/statement.h"
+#include "dump/exportview.h"
+
+namespace torvex {
+namespace dump {
+
+void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
+  std::cout << "\nWriting Network Query....\n";
+  std::string statement = "create view fullnetwork_internal as select * from node where ";
+  const char* joiner = "";
+  for (const CNodeSet& nodes : myNetwork->nodeSets()) {
+    for (const CNode& node : nodes) {
+      statement += " ";
+      statement += joiner;
+      statement += " nodeid='" + escapeLiteral(conn, node.id()) + "'";
+      joiner = "OR";
+    }
+  }
+  requireStatus(conn, statement, PGRES_COMMAND_OK);
+  std::cout << "Done\n"
+            << "\nCreating Export View....\n";
+  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)", PGRES_COMMAND_OK);
+  std::cout << "Done\n";
+}
+
+}  // namespace dump
+}  // namespace torvex

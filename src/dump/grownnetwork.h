@@ -1,0 +1,21 @@
+// The grown-network export: the export view that the store grows from the
+// nodes of a seed network read from a Torvex file.
+#ifndef TORVEX_GROWNNETWORK_H
+#define TORVEX_GROWNNETWORK_H
+
+#include <libpq-fe.h>
+
+#include "netxml2.h"
+
+namespace torvex {
+namespace dump {
+
+// Creates fullnetwork_internal over the seed's node ids, then the export
+// view from the store's fullnetwork. A failed statement, as for a seed
+// without nodes, is reported and ends the run with status 1.
+void getFullNet(PGconn* conn, const CNetwork* myNetwork);
+
+}  // namespace dump
+}  // namespace torvex
+
+#endif

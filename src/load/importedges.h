@@ -1,0 +1,21 @@
+// The last pass of an import: every edge of every graph into the store's edge
+// table, with its edge type registered in edgetypes when that type is new.
+#ifndef TORVEX_IMPORTEDGES_H
+#define TORVEX_IMPORTEDGES_H
+
+#include <libpq-fe.h>
+
+#include "netxml2.h"
+
+namespace torvex {
+namespace load {
+
+// Edges name their nodes by the identifiers of the file. An edge whose
+// identifier the store holds is left alone; a failed probe of the edge table
+// or a failed insert is reported and passed over. The weight is not stored.
+void getEdges(PGconn* conn, const CNetwork& myNetwork);
+
+}  // namespace load
+}  // namespace torvex
+
+#endif

@@ -1,0 +1,66 @@
+#include "load/importquery.h"
+
+#include <iostream>
+
+#include "common/runexit.h"
+
+namespace torvex {
+namespace load {
+
+namespace {
+
+std::size_t sent = 0;
+
+CResult send(PGconn* conn, const std::string& query) {
+  ++sent;
+  return sendStatement(conn, query);
+}
+
+}  // namespace
+
+CResult runQuery(PGconn* conn, const std::string& query) {
+  CResult result = send(conn, query);
+  if (!result.hasStatus(PGRES_COMMAND_OK) && !result.hasStatus(PGRES_TUPLES_OK)) {
+    reportFailure(conn, query, result);
+    throw CRunExit(1);
+  }
+  return result;
+}
+
+CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType expected) {
+  // A failed statement would otherwise leave the whole transaction refused,
+  // and the commit would quietly roll everything back.
+  runQuery(conn, "SAVEPOINT torvex_passed_over");
+  CResult result = send(conn, query);
+  if (result.hasStatus(expected)) {
+    runQuery(conn, "RELEASE SAVEPOINT torvex_passed_over");
+    return result;
+  }
+  reportFailure(conn, query, result);
+  runQuery(conn, "ROLLBACK TO SAVEPOINT torvex_passed_over");
+  runQuery(conn, "RELEASE SAVEPOINT torvex_passed_over");
+  return CResult();
+}
+
+std::string runValueQuery(PGconn* conn, const std::string& query) {
+  CResult result = runQuery(conn, query);
+  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1 || PQgetisnull(result.get(), 0, 0)) {
+    std::cout << "No value returned by query " << query << "\n";
+    throw CRunExit(1);
+  }
+  return PQgetvalue(result.get(), 0, 0);
+}
+
+void commitWork(PGconn* conn) {
+  CResult result = runQuery(conn, "COMMIT WORK");
+  const std::string status = PQcmdStatus(result.get());
+  if (status != "COMMIT") {
+    std::cout << "The store did not commit the import: COMMIT WORK ended in " << status << "\n";
+    throw CRunExit(1);
+  }
+}
+
+std::size_t statementsSent() { return sent; }
+
+}  // namespace load
+}  // namespace torvex

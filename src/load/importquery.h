@@ -1,0 +1,42 @@
+// How the importer sends its statements: the ones whose failure ends the run,
+// the ones whose failure is reported and passed over, and the ones that must
+// give a value.
+#ifndef TORVEX_IMPORTQUERY_H
+#define TORVEX_IMPORTQUERY_H
+
+#include <libpq-fe.h>
+
+#include <cstddef>
+#include <string>
+
+#include "common/statement.h"
+
+namespace torvex {
+namespace load {
+
+// Sends the statement; a status other than command OK or tuples OK is
+// reported and ends the run with status 1.
+CResult runQuery(PGconn* conn, const std::string& query);
+
+// Sends the statement inside a savepoint of its own. A failure is reported
+// and undone back to the savepoint, so that the transaction goes on; the
+// result is then missing (it names no column and holds no row).
+CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType expected);
+
+// runQuery, then the text of the first column of the first row. A query
+// that gives no row, or a NULL there, is reported and ends the run with
+// status 1.
+std::string runValueQuery(PGconn* conn, const std::string& query);
+
+// Sends "COMMIT WORK". A commit that the store turned into a rollback (as it
+// does for a transaction in which a statement failed) is reported and ends
+// the run with status 1, like a failed one.
+void commitWork(PGconn* conn);
+
+// The number of statements sent so far through the functions above.
+std::size_t statementsSent();
+
+}  // namespace load
+}  // namespace torvex
+
+#endif

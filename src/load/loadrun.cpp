@@ -1,0 +1,52 @@
+#include "load/loadrun.h"
+
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "common/commandline.h"
+#include "common/connection.h"
+#include "common/runexit.h"
+#include "common/torvexinput.h"
+#include "load/importedges.h"
+#include "load/importnodes.h"
+#include "load/importquery.h"
+#include "load/loadsettings.h"
+#include "netxml2.h"
+
+namespace torvex {
+namespace load {
+
+namespace {
+
+int body(int argc, char** argv) {
+  CNetwork myNetwork;
+  CLoadSettings settings;
+  int status = 0;
+  if (!cmdline::readCommandLine(argc, argv, LOAD_DESCRIPTION, loadArgTable(settings), status)) return status;
+
+  std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
+  std::cout << static_cast<long long>(std::time(nullptr)) << "\n";
+  CConnection store(connectionString(settings.db_host, settings.db_user, settings.db_name, storePassword()));
+  PGconn* conn = store.get();
+
+  // The network is complete before the transaction begins, so a file that
+  // cannot be read leaves the store untouched.
+  readTorvexNetwork(settings.input_file, myNetwork);
+
+  std::cout << "Database Update...\n";
+  runQuery(conn, "BEGIN WORK");
+  const std::string docID = setSource(conn, settings.input_file);
+  getNodes(conn, myNetwork, docID);
+  getEdges(conn, myNetwork);
+  commitWork(conn);
+  std::cout << "Done \n";
+  return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) { return statusOf(body, argc, argv); }
+
+}  // namespace load
+}  // namespace torvex

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/runexit.h"
+#include "importfixture.h"
+#include "load/importquery.h"
+#include "load/loadsettings.h"
+#include "storefixture.h"
+
+using namespace torvex;
+using namespace torvex::load;
+
+namespace {
+
+using testimport::CImportRun;
+using testimport::connectionLine;
+using testimport::CScratchDir;
+using testimport::importFile;
+using testimport::kReadLines;
+using testimport::torvex;
+using teststore::CScratchDb;
+using teststore::host;
+
+// What the store holds that an import would change.
+std::vector<std::string> storeCounts(CScratchDb& db) {
+  std::vector<std::string> counts;
+  for (const char* table : {"document", "node", "agent", "node2document", "edge", "edgetypes"})
+    counts.push_back(db.query(std::string("select count(*) from ") + table)[0][0]);
+  return counts;
+}
+
+TEST(ImportRun, CommandLine) {
+  CLoadSettings settings;
+  struct CCase {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const std::vector<CCase> cases = {
+      {{}, 0, torvex::cmdline::helpOutput(LOAD_DESCRIPTION, "torvexload", loadArgTable(settings))},
+      // The marker line stands under the echo, which starts after "ERROR: ".
+      {{"db"}, 1, "ERROR: torvexload db \n" + std::string(7 + 14, ' ') + "^ <input file>  argument expected\n"},
+      {{"db", "in.xml", "extra"},
+       1,
+       "ERROR: torvexload db in.xml extra \n" + std::string(7 + 21, ' ') + "^^^^^ unexpected argument\n"},
+  };
+  for (const CCase& c : cases) {
+    teststore::CToolRun run = teststore::runTool("torvexload", c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+  }
+  const std::string help = cases[0].out;
+  EXPECT_NE(help.find("Usage: torvexload <database name> <input file>  [-h<db host> ] "
+                      "[-u<db username> ] [-m<message> ]\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("\n   -m<message> \t is an optional message to tag imported data\n"), std::string::npos) << help;
+}
+
+TEST(ImportRun, UnreadableFileLeavesTheStoreUntouched) {
+  CScratchDir dir;
+  const std::string refused = "\nCreating Network...\n";
+  struct CCase {
+    std::string what;
+    std::string file;   // empty: the file does not exist
+    std::string after;  // printed after "Reading XML..."
+  };
+  const std::vector<CCase> cases = {
+      {"missing", "", "Could not load file " + dir.path() + "/in.xml. Error='Failed to open file'. Exiting.\n"},
+      {"not well-formed", "<Vellomark><MetaMatrix></Vellomark>", "Could not load file "},
+      {"no MetaMatrix", "<Vellomark/>",
+       "Done " + refused + "get(NetType) - internal XML document does not contain <MetaMatrix>\n"},
+      {"unknown class", torvex("<nodeset type=\"crowd\" id=\"C\"><node id=\"c\"/></nodeset>", ""),
+       "Done " + refused + "get(NetType) - could not parse internal document's nodeset\n   "},
+      {"edge to an unknown node",
+       torvex("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a\"/></nodeset>",
+              "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\">"
+              "<edge source=\"a\" target=\"b\" type=\"double\" value=\"1\"/></graph>"),
+       "Done " + refused + "get(NetType) - could not parse internal document's graph\n   "},
+  };
+  for (const CCase& c : cases) {
+    CScratchDb db;
+    const std::vector<std::string> before = storeCounts(db);
+    const std::string path = c.file.empty() ? dir.path() + "/in.xml" : dir.write(c.what + ".xml", c.file);
+    CImportRun run = importFile(db.name(), path, {"-h", host()});
+    EXPECT_EQ(run.status, 1) << c.what;
+    const std::string head = connectionLine(db.name()) + "Reading XML...\n" + c.after;
+    EXPECT_EQ(run.out.substr(0, head.size()), head) << c.what;
+    EXPECT_EQ(run.out.find("Database Update"), std::string::npos) << c.what;
+    EXPECT_EQ(storeCounts(db), before) << c.what;
+  }
+}
+
+TEST(ImportRun, UnreachableStoreFailsAtTheFirstStatement) {
+  CScratchDir dir;
+  const std::string path = dir.write("in.xml", torvex("", ""));
+  CImportRun run = importFile("db", path, {"-h", "/nonexistent"}, {{"PGPASSWORD", "s3cret"}});
+  EXPECT_EQ(run.status, 1);
+  const std::string head =
+      "host='/nonexistent' user='dba' dbname='db'\n" + std::string(kReadLines) + "Error executing query BEGIN WORK\n";
+  EXPECT_EQ(run.out.substr(0, head.size()), head) << run.out;
+  EXPECT_NE(run.out.find("/nonexistent/.s.PGSQL."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("s3cret"), std::string::npos);
+}
+
+TEST(ImportRun, EmptyNetworkStillRecordsTheDocument) {
+  CScratchDir dir;
+  CScratchDb db(CScratchDb::TPL_EMPTY);
+  const std::string path = dir.write("empty.xml", torvex("", ""));
+  CImportRun run = importFile(db.name(), path, {"-h", host()});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, connectionLine(db.name()) + kReadLines + "Done \n");
+  EXPECT_EQ(db.query("select documentid, name, type, filename, date from document"),
+            (teststore::Rows{{"1", path, "file", path, "1970-01-01"}}));
+}
+
+TEST(ImportRun, CommitThatRolledBackIsAFailure) {
+  CScratchDb db;
+  db.query("BEGIN WORK");
+  EXPECT_THROW(db.query("select no_such_column from node"), std::runtime_error);
+  testing::internal::CaptureStdout();
+  int status = 0;
+  try {
+    commitWork(db.conn());
+  } catch (const CRunExit& end) {
+    status = end.status();
+  }
+  std::cout.flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "The store did not commit the import: COMMIT WORK ended in ROLLBACK\n");
+  EXPECT_EQ(status, 1);
+}
+
+}  // namespace
