@@ -13,10 +13,7 @@ CColumnProbe::CColumnProbe(PGconn* conn, CResult result) : _result(std::move(res
   for (int i = 0; i < n; ++i) {
     const char* name = PQfname(_result.get(), i);
     char* quoted = PQescapeIdentifier(conn, name, std::string(name).size());
-    if (!quoted) {
-      std::cout << "Could not quote the column name " << name << ": " << PQerrorMessage(conn);
-      throw CRunExit(1);
-    }
+    if (!quoted) failRun(std::string("Could not quote the column name ") + name + ": " + PQerrorMessage(conn));
     _quoted.push_back(quoted);
     PQfreemem(quoted);
   }
