@@ -1,12 +1,15 @@
 #include "common/libraryfailure.h"
 
-#include <iostream>
+#include <string>
+
+#include "common/runexit.h"
 
 namespace torvex {
 
-void reportLibraryFailure(const kiv_exception& e) {
-  std::cout << e.what() << "\n";
-  for (const std::string& earlier : e.stack()) std::cout << "   " << earlier << "\n";
+void failRun(const kiv_exception& e) {
+  std::string text = std::string(e.what()) + "\n";
+  for (const std::string& earlier : e.stack()) text += "   " + earlier + "\n";
+  failRun(text);
 }
 
 }  // namespace torvex

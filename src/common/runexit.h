@@ -3,6 +3,8 @@
 #ifndef TORVEX_RUNEXIT_H
 #define TORVEX_RUNEXIT_H
 
+#include <string>
+
 namespace torvex {
 
 class CRunExit {
@@ -13,6 +15,10 @@ class CRunExit {
  private:
   int _iStatus;
 };
+
+// Prints the text of a failure as it stands (its line end included) and ends
+// the run with status 1.
+[[noreturn]] void failRun(const std::string& text);
 
 // Runs a program's body and turns the CRunExit that ends it early into its
 // exit status.

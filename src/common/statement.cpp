@@ -23,29 +23,36 @@ bool CResult::hasStatus(ExecStatusType status) const {
 
 CResult sendStatement(PGconn* conn, const std::string& statement) { return CResult(PQexec(conn, statement.c_str())); }
 
-void reportFailure(PGconn* conn, const std::string& statement, const CResult& result) {
-  std::string error = PQresultErrorMessage(result.get());
-  if (error.empty()) error = connectionFailure(conn) + PQerrorMessage(conn);
-  std::cout << "Error executing query " << statement << "\n" << error;
+std::string queryFailure(const std::string& statement, const std::string& reason) {
+  return "Error executing query " + statement + "\n" + reason;
 }
 
-CResult requireStatus(PGconn* conn, const std::string& statement, ExecStatusType expected) {
+namespace {
+
+std::string failureText(PGconn* conn, const std::string& statement, const CResult& result) {
+  std::string error = PQresultErrorMessage(result.get());
+  if (error.empty()) error = connectionFailure(conn) + PQerrorMessage(conn);
+  return queryFailure(statement, error);
+}
+
+}  // namespace
+
+void reportFailure(PGconn* conn, const std::string& statement, const CResult& result) {
+  std::cout << failureText(conn, statement, result);
+}
+
+CResult requireStatus(PGconn* conn, const std::string& statement, std::initializer_list<ExecStatusType> accepted) {
   CResult result = sendStatement(conn, statement);
-  if (!result.hasStatus(expected)) {
-    reportFailure(conn, statement, result);
-    throw CRunExit(1);
-  }
-  return result;
+  for (ExecStatusType status : accepted)
+    if (result.hasStatus(status)) return result;
+  failRun(failureText(conn, statement, result));
 }
 
 std::string escapeLiteral(PGconn* conn, const std::string& value) {
   std::vector<char> escaped(2 * value.size() + 1);
   int error = 0;
   std::size_t length = PQescapeStringConn(conn, escaped.data(), value.data(), value.size(), &error);
-  if (error != 0) {
-    std::cout << "Could not escape a value for the store: " << PQerrorMessage(conn);
-    throw CRunExit(1);
-  }
+  if (error != 0) failRun(std::string("Could not escape a value for the store: ") + PQerrorMessage(conn));
   return std::string(escaped.data(), length);
 }
 

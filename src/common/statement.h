@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace torvex {
@@ -27,14 +28,19 @@ class CResult {
 
 CResult sendStatement(PGconn* conn, const std::string& statement);
 
-// Prints "Error executing query" with the statement and the store's error
-// text; when the result has none (as when the connection was never made),
-// libpq's connection error instead.
+// The report of a failed statement: "Error executing query", the statement,
+// and the reason on the next line.
+std::string queryFailure(const std::string& statement, const std::string& reason);
+
+// Prints the report of a failed statement with the store's error text; when
+// the result has none (as when the connection was never made), libpq's
+// connection error instead.
 void reportFailure(PGconn* conn, const std::string& statement, const CResult& result);
 
-// Sends the statement; any status but `expected` is reported and ends the run
-// with status 1.
-CResult requireStatus(PGconn* conn, const std::string& statement, ExecStatusType expected);
+// Sends the statement; a status outside `accepted` is reported and ends the
+// run with status 1.
+CResult requireStatus(PGconn* conn, const std::string& statement,
+                      std::initializer_list<ExecStatusType> accepted = {PGRES_COMMAND_OK, PGRES_TUPLES_OK});
 
 // The value escaped for use between the single quotes of an SQL string
 // literal, through the connection's escaping (quotes, and backslashes where

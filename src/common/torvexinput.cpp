@@ -16,17 +16,14 @@ void readTorvexNetwork(const std::string& path, CNetwork& net) {
   CTorvex binder;
   std::cout << "Reading XML...\n";
   std::string error;
-  if (!kiv::loadTorvexFile(path, binder.get(), error)) {
-    std::cout << "Could not load file " << path << ". Error='" << error << "'. Exiting.\n";
-    throw CRunExit(1);
-  }
+  if (!kiv::loadTorvexFile(path, binder.get(), error))
+    failRun("Could not load file " + path + ". Error='" + error + "'. Exiting.\n");
   std::cout << "Done \n"
             << "Creating Network...\n";
   try {
     binder.get(net);
   } catch (const kiv_exception& e) {
-    reportLibraryFailure(e);
-    throw CRunExit(1);
+    failRun(e);
   }
   std::cout << "Done \n";
 }

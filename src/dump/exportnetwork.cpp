@@ -29,11 +29,9 @@ int countNodes(PGconn* conn, const std::string& nodeType) {
   const std::string table = storeTableName(nodeType);
   const std::string statement = "SELECT COUNT (" + table + ".nodeID) FROM " + table + ", " + dbView() + " where " +
                                 table + ".nodeid=" + dbView() + ".nodeid";
-  CResult result = requireStatus(conn, statement, PGRES_TUPLES_OK);
-  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1) {
-    std::cout << "Error executing query " << statement << "\nthe count gave no row\n";
-    throw CRunExit(1);
-  }
+  CResult result = requireStatus(conn, statement, {PGRES_TUPLES_OK});
+  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1)
+    failRun(queryFailure(statement, "the count gave no row\n"));
   return kiv::util::toInt(cell(result, 0, 0));
 }
 
@@ -80,7 +78,7 @@ void loadEdges(PGconn* conn, const std::string& sourceType, const std::string& t
       dbView() + " d1, " + dbView() +
       " d2 where edg.sourceID=d1.nodeid and "
       "edg.targetID=d2.nodeid;";
-  CResult result = requireStatus(conn, statement, PGRES_TUPLES_OK);
+  CResult result = requireStatus(conn, statement, {PGRES_TUPLES_OK});
   const CNodeIndex& rows = indexes.of(graph.rowType());
   const CNodeIndex& cols = indexes.of(graph.colType());
   std::string source, target;
@@ -126,14 +124,14 @@ std::string storeTableName(const std::string& nodeType) {
 }
 
 void getNodes(PGconn* conn, CNetwork* myNetwork) {
-  CResult types = requireStatus(conn, NODE_TYPES, PGRES_TUPLES_OK);
+  CResult types = requireStatus(conn, NODE_TYPES, {PGRES_TUPLES_OK});
   for (int i = 0; i < PQntuples(types.get()); ++i) {
     const std::string type = cell(types, i, 0);
     std::cout << type << "\n";
     const std::string table = storeTableName(type);
     CResult rows = requireStatus(
         conn, "SELECT * FROM " + table + ", " + dbView() + " where " + table + ".nodeid=" + dbView() + ".nodeid",
-        PGRES_TUPLES_OK);
+        {PGRES_TUPLES_OK});
     CNetwork::NodeSetIterator nodes = myNetwork->addNodeSet(CNodeSet::ID(nodeType2EMM(type), type), 0);
     const int columns = PQnfields(rows.get());
     for (int r = 0; r < PQntuples(rows.get()); ++r) {
@@ -162,7 +160,7 @@ CNetwork::GraphIterator makeGraph(std::string sourceType, std::string targetType
 }
 
 void getEdges(PGconn* conn, CNetwork* myNetwork) {
-  CResult types = requireStatus(conn, NODE_TYPES, PGRES_TUPLES_OK);
+  CResult types = requireStatus(conn, NODE_TYPES, {PGRES_TUPLES_OK});
   CNodeIndexes indexes(*myNetwork);
   const int n = PQntuples(types.get());
   for (int i = 0; i < n; ++i) {

@@ -15,14 +15,10 @@ void writeExport(const CNetwork& myNetwork, const std::string& outputFile) {
   try {
     binder.set(myNetwork);
   } catch (const kiv_exception& e) {
-    reportLibraryFailure(e);
-    throw CRunExit(1);
+    failRun(e);
   }
   std::string error;
-  if (!kiv::saveTorvexFile(binder.get(), outputFile, error)) {
-    std::cout << "Error saving the output file: " << error << "\n";
-    throw CRunExit(1);
-  }
+  if (!kiv::saveTorvexFile(binder.get(), outputFile, error)) failRun("Error saving the output file: " + error + "\n");
   std::cout << "Done\n";
 }
 

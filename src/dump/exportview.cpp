@@ -16,8 +16,8 @@ std::string& viewName() {
 
 // Creates the view, then prints its row count.
 void createCountedView(PGconn* conn, const std::string& create) {
-  requireStatus(conn, create, PGRES_COMMAND_OK);
-  CResult rows = requireStatus(conn, "select * from " + dbView() + ";", PGRES_TUPLES_OK);
+  requireStatus(conn, create, {PGRES_COMMAND_OK});
+  CResult rows = requireStatus(conn, "select * from " + dbView() + ";", {PGRES_TUPLES_OK});
   std::cout << PQntuples(rows.get()) << "************* \n\n\n";
 }
 
@@ -32,7 +32,7 @@ std::string exportViewName(std::time_t startTime) {
 }
 
 void getDefaultView(PGconn* conn) {
-  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM node", PGRES_COMMAND_OK);
+  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM node", {PGRES_COMMAND_OK});
 }
 
 void getEgoNet(PGconn* conn, const std::string& egoCenter, int egoDistance) {
@@ -56,7 +56,7 @@ void getDocNet(PGconn* conn, const std::string& docID) {
 void dropEgoNet(PGconn* conn) {
   // Fails harmlessly unless the grown network was exported.
   sendStatement(conn, "drop view fullnetwork_internal");
-  requireStatus(conn, "drop view " + dbView(), PGRES_COMMAND_OK);
+  requireStatus(conn, "drop view " + dbView(), {PGRES_COMMAND_OK});
 }
 
 }  // namespace dump

@@ -21,10 +21,10 @@ void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
       joiner = "OR";
     }
   }
-  requireStatus(conn, statement, PGRES_COMMAND_OK);
+  requireStatus(conn, statement, {PGRES_COMMAND_OK});
   std::cout << "Done\n"
             << "\nCreating Export View....\n";
-  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)", PGRES_COMMAND_OK);
+  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)", {PGRES_COMMAND_OK});
   std::cout << "Done\n";
 }
 

@@ -1,6 +1,7 @@
 #include "load/columnprobe.h"
 
-#include <iostream>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "common/runexit.h"
@@ -12,13 +13,10 @@ CColumnProbe::CColumnProbe(PGconn* conn, CResult result) : _result(std::move(res
   const int n = _result.get() ? PQnfields(_result.get()) : 0;
   for (int i = 0; i < n; ++i) {
     const char* name = PQfname(_result.get(), i);
-    char* quoted = PQescapeIdentifier(conn, name, std::string(name).size());
-    if (!quoted) {
-      std::cout << "Could not quote the column name " << name << ": " << PQerrorMessage(conn);
-      throw CRunExit(1);
-    }
-    _quoted.push_back(quoted);
-    PQfreemem(quoted);
+    // Owned at once, so that a failed allocation below cannot leak it.
+    const std::unique_ptr<char, void (*)(void*)> quoted(PQescapeIdentifier(conn, name, std::strlen(name)), PQfreemem);
+    if (!quoted) failRun(std::string("Could not quote the column name ") + name + ": " + PQerrorMessage(conn));
+    _quoted.emplace_back(quoted.get());
   }
 }
 

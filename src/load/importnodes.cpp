@@ -89,11 +89,9 @@ std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::ite
       return storeId;
     }
     if (tableName == PQgetvalue(found.get(), 0, 0)) return nodeIt->id();
-    if (renames == kMaxRenames) {
-      std::cout << "Node " << id << " of " << tableName << ": its identifier is still held by another class after "
-                << kMaxRenames << " renamings\n";
-      throw CRunExit(1);
-    }
+    if (renames == kMaxRenames)
+      failRun("Node " + id + " of " + tableName + ": its identifier is still held by another class after " +
+              std::to_string(kMaxRenames) + " renamings\n");
     nodeIt->setID(tableName + "_" + nodeIt->id());
   }
 }

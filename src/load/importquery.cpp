@@ -19,12 +19,8 @@ CResult send(PGconn* conn, const std::string& query) {
 }  // namespace
 
 CResult runQuery(PGconn* conn, const std::string& query) {
-  CResult result = send(conn, query);
-  if (!result.hasStatus(PGRES_COMMAND_OK) && !result.hasStatus(PGRES_TUPLES_OK)) {
-    reportFailure(conn, query, result);
-    throw CRunExit(1);
-  }
-  return result;
+  ++sent;
+  return requireStatus(conn, query);
 }
 
 CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType expected) {
@@ -44,20 +40,9 @@ CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType exp
 
 std::string runValueQuery(PGconn* conn, const std::string& query) {
   CResult result = runQuery(conn, query);
-  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1 || PQgetisnull(result.get(), 0, 0)) {
-    std::cout << "No value returned by query " << query << "\n";
-    throw CRunExit(1);
-  }
+  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1 || PQgetisnull(result.get(), 0, 0))
+    failRun("No value returned by query " + query + "\n");
   return PQgetvalue(result.get(), 0, 0);
-}
-
-void commitWork(PGconn* conn) {
-  CResult result = runQuery(conn, "COMMIT WORK");
-  const std::string status = PQcmdStatus(result.get());
-  if (status != "COMMIT") {
-    std::cout << "The store did not commit the import: COMMIT WORK ended in " << status << "\n";
-    throw CRunExit(1);
-  }
 }
 
 std::size_t statementsSent() { return sent; }

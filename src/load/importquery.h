@@ -1,6 +1,6 @@
 // How the importer sends its statements: the ones whose failure ends the run,
 // the ones whose failure is reported and passed over, and the ones that must
-// give a value.
+// give a value. The transaction they run in is a CImportTransaction.
 #ifndef TORVEX_IMPORTQUERY_H
 #define TORVEX_IMPORTQUERY_H
 
@@ -27,11 +27,6 @@ CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType exp
 // that gives no row, or a NULL there, is reported and ends the run with
 // status 1.
 std::string runValueQuery(PGconn* conn, const std::string& query);
-
-// Sends "COMMIT WORK". A commit that the store turned into a rollback (as it
-// does for a transaction in which a statement failed) is reported and ends
-// the run with status 1, like a failed one.
-void commitWork(PGconn* conn);
 
 // The number of statements sent so far through the functions above.
 std::size_t statementsSent();

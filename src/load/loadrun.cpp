@@ -11,6 +11,7 @@
 #include "load/importedges.h"
 #include "load/importnodes.h"
 #include "load/importquery.h"
+#include "load/importtransaction.h"
 #include "load/loadsettings.h"
 #include "netxml2.h"
 
@@ -35,11 +36,11 @@ int body(int argc, char** argv) {
   readTorvexNetwork(settings.input_file, myNetwork);
 
   std::cout << "Database Update...\n";
-  runQuery(conn, "BEGIN WORK");
+  CImportTransaction transaction(conn);
   const std::string docID = setSource(conn, settings.input_file);
   getNodes(conn, myNetwork, docID);
   getEdges(conn, myNetwork);
-  commitWork(conn);
+  transaction.commit();
   std::cout << "Done \n";
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "common/runexit.h"
 #include "importfixture.h"
 #include "load/importquery.h"
+#include "load/importtransaction.h"
 #include "load/loadsettings.h"
 #include "storefixture.h"
 
@@ -119,12 +120,12 @@ TEST(ImportRun, EmptyNetworkStillRecordsTheDocument) {
 
 TEST(ImportRun, CommitThatRolledBackIsAFailure) {
   CScratchDb db;
-  db.query("BEGIN WORK");
+  CImportTransaction transaction(db.conn());
   EXPECT_THROW(db.query("select no_such_column from node"), std::runtime_error);
   testing::internal::CaptureStdout();
   int status = 0;
   try {
-    commitWork(db.conn());
+    transaction.commit();
   } catch (const CRunExit& end) {
     status = end.status();
   }
@@ -132,6 +133,17 @@ TEST(ImportRun, CommitThatRolledBackIsAFailure) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The store did not commit the import: COMMIT WORK ended in ROLLBACK\n");
   EXPECT_EQ(status, 1);
+}
+
+TEST(ImportRun, TransactionNotCommittedRollsBack) {
+  CScratchDb db;
+  const teststore::Rows before = db.query("select count(*) from document");
+  {
+    CImportTransaction transaction(db.conn());
+    db.query("insert into document (name, type, filename, date) values ('d', 'file', 'd', '1970-01-01')");
+  }
+  EXPECT_EQ(PQtransactionStatus(db.conn()), PQTRANS_IDLE);
+  EXPECT_EQ(db.query("select count(*) from document"), before);
 }
 
 }  // namespace
