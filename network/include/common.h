@@ -101,6 +101,18 @@ EMetaMatrix mapType(EMetaMatrix row, EMetaMatrix col);
 // True when the split gives equal row and column classes.
 bool PureMetaMatrix(EMetaMatrix mm);
 
+// A weight as the float an edge holds: rounded to the nearest float, and
+// beyond the float range an infinity of its sign (a plain conversion of
+// such a value is undefined).
+float narrowWeight(double d);
+
+// A weight read from its text as a decimal number: after leading white
+// space, an optional sign, digits, a point and digits, and an exponent; 0
+// for a text that begins otherwise, so "0x10", "nan" and "inf" read as 0 or
+// their leading "0". Beyond the float range it is the largest finite float
+// of its sign, so that every weight writes as a number.
+float decimalWeight(const std::string& text);
+
 }  // namespace util
 }  // namespace kiv
 
@@ -215,5 +227,11 @@ class CData {
     void** many;
   } _cells;
 };
+
+// The index maps, the random subsets and the shared random generator
+// belong to this unit as well; each has a file of its own.
+#include "indexmap.h"
+#include "randominit.h"
+#include "randomsubset.h"
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/runexit.h"
@@ -95,6 +96,52 @@ TEST(ImportRun, UnreadableFileLeavesTheStoreUntouched) {
   }
 }
 
+TEST(ImportRun, ZeroByteInStoredTextLeavesTheStoreUntouched) {
+  CScratchDir dir;
+  // Agents, each with its properties, and a loop on the first of them with
+  // its edge type.
+  const auto file = [](const std::vector<std::pair<std::string, std::string>>& agents, const std::string& edgeType) {
+    std::string nodes;
+    for (const auto& a : agents)
+      nodes += "<node id=\"" + a.first + "\"><properties>" + a.second + "</properties></node>";
+    const std::string id = agents[0].first;
+    return torvex(
+        "<nodeset type=\"agent\" id=\"Agent\">" + nodes + "</nodeset>",
+        "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\"><edge source=\"" + id + "\" target=\"" + id +
+            "\" type=\"double\" value=\"1\"><properties><property name=\"edgeType\" type=\"string\" value=\"" +
+            edgeType + "\"/></properties></edge></graph>");
+  };
+  const auto property = [](const std::string& name, const std::string& value) {
+    return "<property name=\"" + name + "\" type=\"string\" value=\"" + value + "\"/>";
+  };
+  struct CCase {
+    std::string what;
+    std::string file;
+    std::string line;
+  };
+  const std::vector<CCase> cases = {
+      // Cut at the zero byte, both would be the node zz.
+      {"identifier", file({{"zz&#x00;one", ""}, {"zz&#x00;two", ""}}, "knows"),
+       "Node Agent zz&#x00;one holds a zero byte in its identifier"},
+      {"property name", file({{"a", property("ti&#x00;tle", "boss")}}, "knows"),
+       "Node Agent a holds a zero byte in the name of property ti&#x00;tle"},
+      {"property value", file({{"a", property("title", "boss")}, {"b", property("title", "bo&#x00;ss")}}, "knows"),
+       "Node Agent b holds a zero byte in the value of property title"},
+      {"edge type", file({{"a", property("title", "boss")}}, "kn&#x00;ows"),
+       "Edge from Agent a to Agent a holds a zero byte in the value of property edgeType"},
+  };
+  for (const CCase& c : cases) {
+    CScratchDb db;
+    const std::vector<std::string> before = storeCounts(db);
+    CImportRun run = importFile(db.name(), dir.write(c.what + ".xml", c.file), {"-h", host()});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out, connectionLine(db.name()) + "Reading XML...\nDone \nCreating Network...\nDone \n" + c.line +
+                           ", which the store cannot keep; nothing was stored\n")
+        << c.what;
+    EXPECT_EQ(storeCounts(db), before) << c.what;
+  }
+}
+
 TEST(ImportRun, UnreachableStoreFailsAtTheFirstStatement) {
   CScratchDir dir;
   const std::string path = dir.write("in.xml", torvex("", ""));
@@ -144,6 +191,28 @@ TEST(ImportRun, TransactionNotCommittedRollsBack) {
   }
   EXPECT_EQ(PQtransactionStatus(db.conn()), PQTRANS_IDLE);
   EXPECT_EQ(db.query("select count(*) from document"), before);
+}
+
+// A refused statement that carries a large value is echoed cut, with the
+// number of bytes left out, and still ends the run with status 1.
+TEST(ImportRun, RefusedLargeStatementIsEchoedCut) {
+  CScratchDir dir;
+  CScratchDb db;
+  db.query("ALTER TABLE agent ADD CONSTRAINT short_description CHECK (length(description) < 1000)");
+  const std::string large(200000, 'x');
+  const std::string path =
+      dir.write("large.xml", torvex("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a_new\"><properties>"
+                                    "<property name=\"remark\" type=\"string\" value=\"" +
+                                        large + "\"/></properties></node></nodeset>",
+                                    ""));
+  CImportRun run = importFile(db.name(), path, {"-h", host()});
+  EXPECT_EQ(run.status, 1);
+  const std::size_t echo = run.out.find("Error executing query update Agent set ");
+  ASSERT_NE(echo, std::string::npos) << run.out.substr(0, 2000);
+  EXPECT_LT(run.out.size() - echo, 6000u);
+  EXPECT_NE(run.out.find(" more bytes left out)\nERROR:  new row for relation \"agent\" violates check constraint"),
+            std::string::npos)
+      << run.out.substr(echo, 200) << "..." << run.out.substr(run.out.size() - 300);
 }
 
 }  // namespace
