@@ -140,6 +140,17 @@ void CStatementPipeline::endLookAhead() {
   _bAheadAbandoned = false;
 }
 
+std::string CStatementPipeline::sendForValue(Shape shape, std::vector<std::string> values) {
+  const CResult result = answer(send(shape, values, true)).result;
+  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1 || PQgetisnull(result.get(), 0, 0))
+    failRun("No value returned by query " + literal(shape, values) + "\n");
+  return PQgetvalue(result.get(), 0, 0);
+}
+
+std::string CStatementPipeline::literal(Shape shape, const std::vector<std::string>& values) const {
+  return shape->shape.literal(_pConn, values);
+}
+
 void CStatementPipeline::print(std::string text) {
   if (_queue.empty()) {
     std::cout << text;

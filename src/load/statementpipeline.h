@@ -70,8 +70,17 @@ class CStatementPipeline {
   Ticket sendAhead(Shape shape, std::vector<std::string> values);
   void endLookAhead();
 
+  // A statement whose failure ends the run and which must give a value:
+  // the text of the first column of its first row. A statement that gives
+  // no row, or a NULL there, is reported and ends the run.
+  std::string sendForValue(Shape shape, std::vector<std::string> values);
+
   // Text for standard output.
   void print(std::string text);
+
+  // The statement as text, with its values as quoted literals.
+  std::string literal(Shape shape, const std::vector<std::string>& values) const;
+  PGconn* connection() const { return _pConn; }
 
   // Waits until the kept statement is settled; its answer, given once.
   CAnswer answer(Ticket ticket);

@@ -3,8 +3,6 @@
 // run prints and what the store holds after it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,19 +16,11 @@ using testimport::CImportRun;
 using testimport::connectionLine;
 using testimport::importFile;
 using testimport::kReadLines;
+using testimport::testData;
 using testimport::untrustedEdgeReport;
 using teststore::CScratchDb;
 using teststore::host;
 using teststore::Rows;
-
-std::string caseFile(const std::string& name) {
-  const std::string path = std::string(TORVEX_TEST_DATA) + "/import/" + name;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) ADD_FAILURE() << "cannot read " << path;
-  return bytes.str();
-}
 
 struct CCase {
   std::string name;
@@ -100,7 +90,7 @@ TEST(ImportCases, EachCaseEndsAsItShould) {
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.name);
     CScratchDb db(CScratchDb::TPL_EMPTY);
-    db.query(caseFile(c.name + ".sql"));
+    db.query(testData("import/" + c.name + ".sql"));
     const std::string path = std::string(TORVEX_TEST_DATA) + "/import/" + c.name + ".xml";
     CImportRun run = importFile(db.name(), path, {"-h", host()});
     EXPECT_EQ(run.status, c.status) << run.out;

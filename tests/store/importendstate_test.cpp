@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,18 +18,10 @@ namespace {
 using testimport::CImportRun;
 using testimport::CScratchDir;
 using testimport::importFile;
+using testimport::testData;
 using testimport::torvex;
 using teststore::CScratchDb;
 using teststore::host;
-
-std::string dataFile(const std::string& name) {
-  const std::string path = std::string(TORVEX_TEST_DATA) + "/" + name;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) ADD_FAILURE() << "cannot read " << path;
-  return bytes.str();
-}
 
 std::string copyOut(PGconn* conn, const std::string& statement) {
   PGresult* started = PQexec(conn, statement.c_str());
@@ -103,9 +93,9 @@ TEST(ImportEndState, SameAsOneStatementAtATime) {
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.name);
     CScratchDb db(CScratchDb::TPL_EMPTY);
-    if (!c.setup.empty()) db.query(dataFile("import/" + c.setup));
+    if (!c.setup.empty()) db.query(testData("import/" + c.setup));
     EXPECT_EQ(outcome(db, std::string(TORVEX_TEST_DATA) + "/" + c.input, c.runs),
-              dataFile("import/endstate/" + c.name + ".txt"));
+              testData("import/endstate/" + c.name + ".txt"));
   }
 }
 

@@ -1,12 +1,14 @@
 #include "importfixture.h"
 
 #include <ftw.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace testimport {
@@ -75,6 +77,15 @@ std::string untrustedEdgeReport(const std::string& source, const std::string& ta
          "ERROR:  new row for relation \"edge\" violates check constraint \"trusted\"\n"
          "DETAIL:  Failing row contains (" +
          id + ", " + source + ", " + target + ", Agent2Agent, null, bad).\n";
+}
+
+std::string testData(const std::string& name) {
+  const std::string path = std::string(TORVEX_TEST_DATA) + "/" + name;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) ADD_FAILURE() << "cannot read " << path;
+  return bytes.str();
 }
 
 std::string connectionLine(const std::string& db) {

@@ -42,6 +42,10 @@ struct CImportRun {
 CImportRun importFile(const std::string& db, const std::string& file, const std::vector<std::string>& options = {},
                       const teststore::EnvChanges& env = {});
 
+// The bytes of a file under tests/data, named relative to it; a file that
+// cannot be read fails the test.
+std::string testData(const std::string& name);
+
 // The first line torvexload prints for db.
 std::string connectionLine(const std::string& db);
 
