@@ -1,8 +1,8 @@
 // Feeds arbitrary command lines to both programs' argument tables: the
 // first byte picks the table, the rest is split into arguments at zero
-// bytes. Whatever the command line, a value that reaches a setting fits the
-// setting's buffer, and a rejection says what it rejects and marks it
-// within the echoed command line (or just past its end).
+// bytes. Whatever the command line, a text setting ends as its default or
+// as a part of the echoed command line, and a rejection says what it
+// rejects and marks it within the echo (or just past its end).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +20,8 @@ void check(const std::vector<const char*>& argv, const cmdline::ArgTable& table)
   std::string echo, message, mark;
   if (cmdline::scanArgs(static_cast<int>(argv.size()), argv.data(), table, echo, message, mark)) {
     for (const cmdline::CArgRecord& rec : table)
-      if (rec.type == cmdline::AT_TEXT && rec.text->size() > rec.maxLength) std::abort();
+      if (rec.type == cmdline::AT_TEXT && *rec.text != rec.defaultValue && echo.find(*rec.text) == std::string::npos)
+        std::abort();
   } else if (message.empty() || mark.find('^') == std::string::npos || mark.size() > echo.size() + 1) {
     std::abort();
   }
