@@ -64,12 +64,10 @@ void CEdgeSplit::place(const CEdgeRow& row) {
   const std::vector<CFeed>& feeds =
       _feeds[static_cast<std::size_t>(source->second)][static_cast<std::size_t>(target->second)];
   if (feeds.empty()) return;
-  _sSource.assign(row.sourceId);
-  _sTarget.assign(row.targetId);
   for (const CFeed& feed : feeds) {
     CGraph& graph = _network.graphs()[feed.graph];
-    const int s = indexOf(graph.rowType()).nodeIndex(_sSource);
-    const int t = indexOf(graph.colType()).nodeIndex(_sTarget);
+    const int s = indexOf(graph.rowType()).nodeIndex(row.sourceId);
+    const int t = indexOf(graph.colType()).nodeIndex(row.targetId);
     if (s < 0 || t < 0) continue;
     if (_pairsOfGraph[feed.graph] > 1 && !replaces(feed, s, t)) continue;
     _sText.assign(row.strength);

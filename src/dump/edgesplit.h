@@ -66,7 +66,7 @@ class CEdgeSplit {
   std::map<std::tuple<std::size_t, int, int>, int> _latestFeed;
   std::map<kiv::EMetaMatrix, CNodeIndex> _indexes;
   int _iPairs = 0;
-  std::string _sSource, _sTarget, _sText;
+  std::string _sText;
 };
 
 }  // namespace dump
