@@ -1,7 +1,5 @@
 #include "dump/edgesplit.h"
 
-#include <cfloat>
-#include <limits>
 #include <utility>
 
 namespace torvex {
@@ -12,16 +10,6 @@ namespace {
 const std::string kEdgeType = "edgeType";
 const std::string kEdgeStrength = "edgeStrength";
 const std::string kEdgeConfidence = "edgeConfidence";
-
-// An edge strength as the edge's weight: its leading number, 0 without one,
-// and a magnitude beyond float an infinity (a direct conversion would be
-// undefined).
-float weight(const std::string& strength) {
-  const double d = kiv::util::toDouble(strength);
-  if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(d);
-}
 
 }  // namespace
 
@@ -70,8 +58,7 @@ void CEdgeSplit::place(const CEdgeRow& row) {
     const int t = indexOf(graph.colType()).nodeIndex(row.targetId);
     if (s < 0 || t < 0) continue;
     if (_pairsOfGraph[feed.graph] > 1 && !replaces(feed, s, t)) continue;
-    _sText.assign(row.strength);
-    CAttrEdge edge(weight(_sText));
+    CAttrEdge edge(kiv::util::decimalWeight(_sText.assign(row.strength)));
     edge.attr().add(kEdgeType, CData(_sText.assign(row.edgeType)));
     edge.attr().add(kEdgeStrength, CData(_sText.assign(row.strength)));
     edge.attr().add(kEdgeConfidence, CData(_sText.assign(row.confidence)));
