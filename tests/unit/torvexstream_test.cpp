@@ -136,6 +136,7 @@ TEST(TorvexStream, NestingBound) {
       {repeated("<a>", limit) + "<b/>" + repeated("</a>", limit), "not loaded: Elements nested"},
       {repeated("<a>", limit + 1) + "<b", "not loaded: Elements nested"},
       {"<a b=1\"/>" + repeated("<a>", limit + 1), "not loaded: Error reading Attributes"},
+      {"<a><b></a>" + repeated("<a>", limit + 1), "not loaded: Error reading end tag"},
       {"<r>" + repeated("<!--<a>-->", 300) + "</r>", "refused"},
   };
   for (const auto& c : cases) expectSameRead(c.text, c.outcome);
