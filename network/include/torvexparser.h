@@ -43,6 +43,10 @@ class CTorvexParser {
  private:
   enum ENode { eElement, eDeclaration, eComment, eCData, eUnknown };
 
+  bool is(char c, int cls) const;
+  bool isSpace(char c) const;
+  bool isNameStart(char c) const;
+  bool isNameChar(char c) const;
   char at(size_t k) { return _src.at(k); }
   void skip(size_t n) { _src.skip(n); }
   bool startsWith(const char* s);
@@ -76,6 +80,7 @@ class CTorvexParser {
   std::vector<std::string> _names;
   std::vector<TorvexAttribute> _attributes;
   size_t _nAttributes;
+  unsigned char _classes[256];
 };
 
 }  // namespace kiv

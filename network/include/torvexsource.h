@@ -24,6 +24,8 @@ class CTorvexSource {
   char at(size_t k) { return _pos + k < _buf.size() ? _buf[_pos + k] : more(k); }
   // Moves the cursor on by n bytes, which at() has shown.
   void skip(size_t n) { _pos += n; }
+  // The bytes from the cursor on, as far as at() has shown them since.
+  const char* bytes() const { return _buf.data() + _pos; }
 
   // Reads the rest of the file, which the text may not need, so that a
   // failure to read any of it is seen.

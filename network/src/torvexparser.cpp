@@ -11,17 +11,11 @@ namespace kiv {
 
 namespace {
 
-// TinyXML's character classes in its single-byte encoding: every byte from
-// 127 up counts as a letter.
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\n' || c == '\r'; }
-bool isNameStart(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 127 || std::isalpha(u) || c == '_';
-}
-bool isNameChar(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 127 || std::isalnum(u) || c == '_' || c == '-' || c == '.' || c == ':';
-}
+// TinyXML's character classes in its single-byte encoding, under the
+// locale in force when the parser is made: every byte from 127 up counts
+// as a letter.
+enum { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -48,7 +42,20 @@ CTorvexParser::CTorvexParser(CTorvexSource& source, ITorvexElements& elements, i
       _nMaxNesting(maxNesting),
       _bFailed(false),
       _names(static_cast<size_t>(maxNesting > 0 ? maxNesting : 0)),
-      _nAttributes(0) {}
+      _nAttributes(0) {
+  for (int u = 0; u < 256; ++u) {
+    const char c = static_cast<char>(u);
+    const bool letter = u >= 127 || std::isalpha(u);
+    _classes[u] = static_cast<unsigned char>(
+        (std::isspace(u) || c == '\n' || c == '\r' ? kSpace : 0) | (letter || c == '_' ? kNameStart : 0) |
+        (letter || std::isdigit(u) || c == '_' || c == '-' || c == '.' || c == ':' ? kNameChar : 0));
+  }
+}
+
+bool CTorvexParser::is(char c, int cls) const { return (_classes[static_cast<unsigned char>(c)] & cls) != 0; }
+bool CTorvexParser::isSpace(char c) const { return is(c, kSpace); }
+bool CTorvexParser::isNameStart(char c) const { return is(c, kNameStart); }
+bool CTorvexParser::isNameChar(char c) const { return is(c, kNameChar); }
 
 bool CTorvexParser::startsWith(const char* s) {
   for (size_t k = 0; s[k]; ++k)
@@ -114,11 +121,10 @@ bool CTorvexParser::parseNode(ENode kind, int depth) {
 }
 
 void CTorvexParser::readName(std::string& name) {
-  name.clear();
-  while (isNameChar(at(0))) {
-    name += at(0);
-    skip(1);
-  }
+  size_t k = 0;
+  while (isNameChar(at(k))) ++k;
+  name.assign(_src.bytes(), k);
+  skip(k);
 }
 
 bool CTorvexParser::parseElement(int depth) {
@@ -291,28 +297,33 @@ bool CTorvexParser::parseAttribute(std::string& name, std::string& value, bool b
 // A quoted value up to its closing quote, which must not end the text.
 // Every "&" of a prepared text begins one of the references read here.
 bool CTorvexParser::readQuoted(char quote, std::string& value) {
-  for (char c = at(0); c; c = at(0)) {
+  for (;;) {
+    size_t k = 0;
+    char c;
+    while ((c = at(k)) && c != quote && c != '&') ++k;
+    value.append(_src.bytes(), k);
+    skip(k);
+    if (!c) return false;
     if (c == quote) {
       skip(1);
       return at(0) != '\0';
     }
-    if (c != '&') {
-      value += c;
-      skip(1);
-    } else if (at(1) == '#') {
+    if (at(1) == '#') {
       value += static_cast<char>(hexValue(at(3)) * 16 + hexValue(at(4)));
       skip(6);
     } else {
+      // TinyXML drops the "&" of a reference it does not know.
+      size_t length = 1;
       for (const auto& e : kEntities) {
         if (startsWith(e.text)) {
           value += e.byte;
-          skip(std::strlen(e.text));
+          length = std::strlen(e.text);
           break;
         }
       }
+      skip(length);
     }
   }
-  return false;
 }
 
 }  // namespace kiv

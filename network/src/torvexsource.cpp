@@ -103,17 +103,25 @@ bool CTorvexSource::readRaw() {
 
 // Cuts the text at a zero byte and drops a leading byte-order mark.
 void CTorvexSource::normalise(const char* p, size_t n) {
-  for (size_t i = 0; i < n && !_bEnded; ++i) {
-    const char c = p[i];
-    if (c == '\0') {
-      _bEnded = true;
-    } else if (_bHeadDone) {
-      feed(c);
-    } else {
-      _head += c;
-      if (_head.size() == 3) endHead();
-    }
+  const char* zero = static_cast<const char*>(std::memchr(p, '\0', n));
+  const size_t end = zero ? static_cast<size_t>(zero - p) : n;
+  size_t i = 0;
+  while (i < end && !_bHeadDone) {
+    _head += p[i++];
+    if (_head.size() == 3) endHead();
   }
+  while (i < end) {
+    // Runs without a CR, and not starting just after one, go whole.
+    if (!_bAfterCR) {
+      const char* cr = static_cast<const char*>(std::memchr(p + i, '\r', end - i));
+      const size_t run = (cr ? static_cast<size_t>(cr - p) : end) - i;
+      _pending.append(p + i, run);
+      i += run;
+      if (i == end) break;
+    }
+    feed(p[i++]);
+  }
+  if (zero) _bEnded = true;
 }
 
 void CTorvexSource::endHead() {
