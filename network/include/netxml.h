@@ -7,8 +7,6 @@
 
 #include <tinyxml.h>
 
-#include <cfloat>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -427,7 +425,7 @@ class CNetXmlT {
       if (t == targetMap.end()) throw invalid("'target' node");
       if (!edge->Attribute(std::string("type"))) throw invalid("'type'");
       const std::string* value = edge->Attribute(std::string("value"));
-      const float x = value ? toFloat(kiv::util::toDouble(*value)) : 1.0f;
+      const float x = value ? kiv::util::decimalWeight(*value) : 1.0f;
       const index_type row = static_cast<index_type>(s->second);
       const index_type col = static_cast<index_type>(t->second);
       getGraphEdgeProperties(g.addEdge(row, col, EdgePayload(x)), edge);
@@ -517,14 +515,6 @@ class CNetXmlT {
       ids.push_back(*id);
     }
     return ids;
-  }
-
-  // A weight beyond the float range becomes an infinity, as the hardware
-  // rounds it; converting it directly is undefined.
-  static float toFloat(double d) {
-    if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
-    if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
   }
 
   // A deep copy that keeps every byte of names and values. TinyXML's own
