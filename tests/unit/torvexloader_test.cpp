@@ -113,6 +113,10 @@ TEST(TorvexLoad, NestingLimit) {
       {"<?xml version='<a>' ?>" + repeated("<a>", limit + 1), false},
       {repeated("<\xE9>", limit + 1), false},
       {repeated("<a>text &lt; more", limit + 1), false},
+      {"<r><b></r>" + repeated("<a>", 40000), true},
+      {"<r><b></ b>" + repeated("<a>", 40000), true},
+      {"<r><b></bc>" + repeated("<a>", 40000), true},
+      {"<r>" + repeated("<b></b >", 40000) + repeated("<a>", limit), false},
   };
   for (const auto& c : cases) {
     TiXmlDocument doc;
