@@ -214,22 +214,22 @@ class CGraphParserDL {
         else
           throw kiv_exception("'diagonal' followed by invalid token = " + text(t));
       } else if (equals(t, "n") || equals(t, "nr") || equals(t, "nc") || equals(t, "nm")) {
+        // Which count, before the next token: it may start a new line, and
+        // the keyword's text with the old one.
+        const bool bRows = equals(t, "n") || equals(t, "nr");
+        const bool bCols = equals(t, "n") || equals(t, "nc");
         const char* k = tokens.next();
         if (k == nullptr) return false;
-        int n = count(k);
-        if (equals(t, "n")) {
-          _header.nr = n;
-          _header.nc = n;
-          _bRowsStated = _bColsStated = true;
-        } else if (equals(t, "nr")) {
+        const int n = count(k);
+        if (bRows) {
           _header.nr = n;
           _bRowsStated = true;
-        } else if (equals(t, "nc")) {
+        }
+        if (bCols) {
           _header.nc = n;
           _bColsStated = true;
-        } else {
-          _header.nm = n;
         }
+        if (!bRows && !bCols) _header.nm = n;
       } else if (equals(t, "labels:")) {
         if (_header.nr == 0 || _header.nc == 0)
           throw kiv_exception("dl file must set rows and cols before specifying labels");

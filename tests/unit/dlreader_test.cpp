@@ -104,6 +104,7 @@ TEST(DLReader, HeaderAndFrame) {
       {"alpha and recodena skip one", "dl alpha n recodena data: n 1 data: 4", "none x none 1x1: 0,0=4"},
       {"leading integer count", "dl n 1abc data: 5", "none x none 1x1: 0,0=5"},
       {"last count wins", "dl n 3 nc 1 data: 1 2 3", "none x none 3x1: 0,0=1 1,0=2 2,0=3"},
+      {"count on the next line", "dl nr 1 n\n2 nm\n1 data: 1 0 0 1", "none x none 2x2: 0,0=1 1,1=1"},
       {"title before dl", "title dl", "error: unrecognized token in the extended header = title"},
       {"row without type", "row kind agent dl", "error: unrecognized token after row = kind"},
       {"col without type", "col x", "error: unrecognized token after column = x"},
