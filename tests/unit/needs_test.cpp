@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tempdir.h"
+#include "files.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
+using testsupport::fileExists;
+using testsupport::readFile;
 
 namespace {
 
@@ -23,7 +28,7 @@ struct CRun {
 // dpkg-query reports the missing packages as not installed (and is absent
 // without dpkg), apt-get logs its arguments and where its input comes from.
 CRun runNeeds(const std::string& uid, const std::string& missing, bool dpkg) {
-  TempDir dir;
+  CScratchDir dir;
   const std::string bin = dir.path("bin");
   mkdir(bin.c_str(), 0755);
   const auto tool = [&](const std::string& name, const std::string& body) {
@@ -40,7 +45,9 @@ CRun runNeeds(const std::string& uid, const std::string& missing, bool dpkg) {
   std::size_t n;
   while ((n = fread(buf, 1, sizeof buf, run)) > 0) said.append(buf, n);
   const int status = pclose(run);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said, TempDir::read(dir.path("apt.log"))};
+  // No apt-get call leaves no log.
+  const std::string log = dir.path("apt.log");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said, fileExists(log) ? readFile(log) : ""};
 }
 
 TEST(NeedsScript, InstallsWhatIsMissingAsRootAndNamesItOtherwise) {

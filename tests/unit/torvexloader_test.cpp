@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tempdir.h"
+#include "files.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 namespace {
 
@@ -75,7 +78,7 @@ TEST(TorvexLoad, FileThatCannotBeOpened) {
 }
 
 TEST(TorvexLoad, FileIsReadWhole) {
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.write("file.xml", "<e v=\"&#x09;\xE9\"><f /></e>\n");
   TiXmlDocument doc;
   std::string error;
