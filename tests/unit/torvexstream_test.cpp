@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tempdir.h"
+#include "files.h"
+#include "scratchdir.h"
 #include "torvexreaders.h"
+
+using testsupport::CScratchDir;
 
 namespace {
 
@@ -222,7 +225,7 @@ TEST(TorvexStream, NodeSetBeyondIndexRange) {
 // A file read from its path: the files of the tests' data, a file that
 // cannot be opened and one that is no regular file.
 TEST(TorvexStream, Files) {
-  TempDir dir;
+  CScratchDir dir;
   const std::vector<std::string> paths = {
       TORVEX_TEST_DATA "/sample_all.xml", TORVEX_TEST_DATA "/torvex_small.xml", dir.path("missing.xml"), dir.path(""),
       dir.write("bom.xml", "\xEF\xBB\xBF" + torvex(kAgents, kGraph + kEdge + "</graph>"))};
