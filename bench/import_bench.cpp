@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +36,7 @@
 #include "load/importquery.h"
 #include "load/loadrun.h"
 #include "load/statementpipeline.h"
+#include "spread.h"
 
 using namespace torvex;
 using namespace torvex::load;
@@ -310,28 +310,20 @@ CSize runSize(CStore& store, long edges, int runs, int cpu) {
   return size;
 }
 
-// Minimum, median and maximum of a figure over the runs.
-struct CSpread {
-  double min, median, max;
-};
-
 template <typename Figure>
-CSpread spread(const std::vector<CRun>& runs, Figure figure) {
+bench::CSpread spread(const std::vector<CRun>& runs, Figure figure) {
   std::vector<double> values;
   for (const CRun& run : runs) values.push_back(figure(run));
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {values.front(), median, values.back()};
+  return bench::CSpread::of(values);
 }
 
 void reportMode(const char* mode, const CSize& size, const std::vector<CRun>& runs) {
-  const CSpread import = spread(runs, [](const CRun& r) { return r.importSeconds; });
-  const CSpread copy = spread(runs, [](const CRun& r) { return r.copySeconds; });
-  const CSpread ratio = spread(runs, [](const CRun& r) { return r.importSeconds / r.copySeconds; });
-  const CSpread store = spread(runs, [](const CRun& r) { return r.storeSeconds / r.copySeconds; });
-  const CSpread share = spread(runs, [](const CRun& r) { return 100.0 * r.storeSeconds / r.importSeconds; });
-  const CSpread peak = spread(runs, [](const CRun& r) { return r.peakBytes; });
+  const bench::CSpread import = spread(runs, [](const CRun& r) { return r.importSeconds; });
+  const bench::CSpread copy = spread(runs, [](const CRun& r) { return r.copySeconds; });
+  const bench::CSpread ratio = spread(runs, [](const CRun& r) { return r.importSeconds / r.copySeconds; });
+  const bench::CSpread store = spread(runs, [](const CRun& r) { return r.storeSeconds / r.copySeconds; });
+  const bench::CSpread share = spread(runs, [](const CRun& r) { return 100.0 * r.storeSeconds / r.importSeconds; });
+  const bench::CSpread peak = spread(runs, [](const CRun& r) { return r.peakBytes; });
   const double edges = static_cast<double>(size.edges);
   std::printf(
       "  %-8s import %7.2f %7.2f %7.2f s, COPY %6.2f %6.2f %6.2f s, import/COPY %5.2f %5.2f %5.2fx (target 4x)\n"

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "common/libraryfailure.h"
-#include "common/runexit.h"
+#include "dump/outputfile.h"
 #include "torvexprinter.h"
 
 namespace torvex {
@@ -17,8 +17,9 @@ void writeExport(const CNetwork& myNetwork, const std::string& outputFile) {
   } catch (const kiv_exception& e) {
     failRun(e);
   }
-  std::string error;
-  if (!kiv::saveTorvexFile(binder.get(), outputFile, error)) failRun("Error saving the output file: " + error + "\n");
+  COutputFile file(outputFile);
+  kiv::printTorvex(file.stream(), binder.get());
+  file.commit();
   std::cout << "Done\n";
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "files.h"
 #include "importfixture.h"
 #include "storefixture.h"
 
@@ -16,11 +17,14 @@ using testimport::CImportRun;
 using testimport::connectionLine;
 using testimport::importFile;
 using testimport::kReadLines;
-using testimport::testData;
 using testimport::untrustedEdgeReport;
 using teststore::CScratchDb;
 using teststore::host;
 using teststore::Rows;
+
+std::string caseFile(const std::string& name) {
+  return testsupport::readFile(std::string(TORVEX_TEST_DATA) + "/import/" + name);
+}
 
 struct CCase {
   std::string name;
@@ -90,7 +94,7 @@ TEST(ImportCases, EachCaseEndsAsItShould) {
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.name);
     CScratchDb db(CScratchDb::TPL_EMPTY);
-    db.query(testData("import/" + c.name + ".sql"));
+    db.query(caseFile(c.name + ".sql"));
     const std::string path = std::string(TORVEX_TEST_DATA) + "/import/" + c.name + ".xml";
     CImportRun run = importFile(db.name(), path, {"-h", host()});
     EXPECT_EQ(run.status, c.status) << run.out;

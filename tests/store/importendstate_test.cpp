@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "importfixture.h"
 #include "storefixture.h"
 
@@ -18,10 +19,12 @@ namespace {
 using testimport::CImportRun;
 using testimport::CScratchDir;
 using testimport::importFile;
-using testimport::testData;
-using testimport::torvex;
 using teststore::CScratchDb;
 using teststore::host;
+
+std::string testData(const std::string& name) {
+  return testsupport::readFile(std::string(TORVEX_TEST_DATA) + "/" + name);
+}
 
 std::string copyOut(PGconn* conn, const std::string& statement) {
   PGresult* started = PQexec(conn, statement.c_str());
@@ -151,8 +154,8 @@ std::string busyFile() {
       edges += second ? edge(from, "w" + tag, "v", "1") : edge(from, "v_w" + tag, "u", tag == "1" ? "bad" : "1");
     }
   }
-  return torvex("<nodeset type=\"agent\" id=\"Agent\">" + nodes + "</nodeset>",
-                "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\">" + edges + "</graph>");
+  return testsupport::torvexDocument("<nodeset type=\"agent\" id=\"Agent\">" + nodes + "</nodeset>",
+                                     "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\">" + edges + "</graph>");
 }
 
 std::uint64_t digest(const std::string& text) {
