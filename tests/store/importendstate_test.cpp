@@ -166,15 +166,45 @@ std::uint64_t digest(const std::string& text) {
 
 TEST(ImportEndState, BusyFileSameAsOneStatementAtATime) {
   CScratchDir dir;
-  CScratchDb db(CScratchDb::TPL_EMPTY);
-  db.query(
+  const std::string file = dir.write("busy.xml", busyFile());
+  const std::string refusals =
       "alter table edge add constraint trusted check (edgeconfidence <> 'bad');"
       "insert into edgetypes values ('u', 'Agent', 'Agent');"
       "insert into edge (edgeid, sourceid, targetid, edgetype) values "
-      "('c3_u_v_w3', 'c3', 'v_w3', 'u'), ('n500_Agent2Agent_n501', 'n500', 'n501', 'Agent2Agent')");
-  const std::string all = outcome(db, dir.write("busy.xml", busyFile()), 1);
-  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 44519);
-  EXPECT_EQ(digest(all), 16094845639095213981ull);
+      "('c3_u_v_w3', 'c3', 'v_w3', 'u'), ('n500_Agent2Agent_n501', 'n500', 'n501', 'Agent2Agent');";
+  struct CCase {
+    const char* what;
+    std::string setup;
+    long lines;
+    std::uint64_t digest;
+  };
+  const std::vector<CCase> cases = {
+      {"refused inserts", refusals, 44519, 16094845639095213981ull},
+      // Deep in the first stretch, with the checks of the next one sent.
+      {"a new type that the store refuses ends the run",
+       refusals + "alter table edgetypes add constraint known check (edgetype <> 't3')", 11862,
+       17248534172959190426ull},
+      // The store refuses the check of one edge in the middle of a stretch
+      // whose checks were all sent ahead: the edges before it are settled
+      // and printed, and the run ends at it.
+      {"an existence check that the store refuses ends the run",
+       refusals + "alter table edge rename to edge_real;"
+                  "create function guard(id text) returns boolean language plpgsql cost 1000000 as $$ begin "
+                  "if id = 'n2000_Agent2Agent_n2001' then raise exception 'edge % is locked', id; end if; "
+                  "return true; end $$;"
+                  "create view edge as select * from edge_real where guard(edgeid);"
+                  "insert into edge_real (edgeid, sourceid, targetid, edgetype) values "
+                  "('n2000_Agent2Agent_n2001', 'n2000', 'n2001', 'Agent2Agent')",
+       14392, 2460401181302899533ull},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScratchDb db(CScratchDb::TPL_EMPTY);
+    db.query(c.setup);
+    const std::string all = outcome(db, file, 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), c.lines);
+    EXPECT_EQ(digest(all), c.digest);
+  }
 }
 
 }  // namespace
