@@ -68,7 +68,6 @@ CStatementPipeline::CStatementPipeline(PGconn* conn)
       _aheadOpen(nullptr),
       _aheadRelease(nullptr),
       _bDelivered(false),
-      _bResending(false),
       _bAhead(false),
       _bAheadAbandoned(false),
       _bOn(false),
@@ -103,7 +102,9 @@ CStatementPipeline::Shape CStatementPipeline::shape(const std::vector<std::strin
 }
 
 CStatementPipeline::Ticket CStatementPipeline::send(Shape shape, std::vector<std::string> values, bool keep) {
-  return enqueueStatement(ENTRY_PLAIN, shape, std::move(values), PGRES_COMMAND_OK, keep);
+  const Ticket ticket = enqueueStatement(ENTRY_PLAIN, shape, std::move(values), PGRES_COMMAND_OK, keep);
+  serviceNow();
+  return ticket;
 }
 
 CStatementPipeline::Ticket CStatementPipeline::sendPassedOver(Shape shape, std::vector<std::string> values,
@@ -113,6 +114,7 @@ CStatementPipeline::Ticket CStatementPipeline::sendPassedOver(Shape shape, std::
   enqueueStatement(ENTRY_OPEN, _passedOverOpen, {}, PGRES_COMMAND_OK, false);
   const Ticket ticket = enqueueStatement(ENTRY_PASSED_OVER, shape, std::move(values), expected, keep);
   enqueueStatement(ENTRY_RELEASE, _passedOverRelease, {}, PGRES_COMMAND_OK, false);
+  serviceNow();
   return ticket;
 }
 
@@ -130,7 +132,9 @@ CStatementPipeline::Ticket CStatementPipeline::sendAhead(Shape shape, std::vecto
     _answers[ticket] = CAnswer{OUT_ABANDONED, CResult()};
     return ticket;
   }
-  return enqueueStatement(ENTRY_AHEAD, shape, std::move(values), PGRES_TUPLES_OK, true);
+  const Ticket ticket = enqueueStatement(ENTRY_AHEAD, shape, std::move(values), PGRES_TUPLES_OK, true);
+  serviceNow();
+  return ticket;
 }
 
 void CStatementPipeline::endLookAhead() {
@@ -229,8 +233,11 @@ void CStatementPipeline::transmit(CEntry& entry) {
   entry.sent = true;
   _inFlight.push_back(false);
   ++tallied.statements;
-  // Last: what the store has answered may settle this very entry.
-  if (!_bResending && ++_sinceService >= kServiceEvery) service();
+  ++_sinceService;
+}
+
+void CStatementPipeline::serviceNow() {
+  if (_sinceService >= kServiceEvery) service();
 }
 
 void CStatementPipeline::transmitSync() {
@@ -379,10 +386,8 @@ void CStatementPipeline::runRecovery(const std::string& text) {
 }
 
 void CStatementPipeline::resendUnsent() {
-  _bResending = true;
   for (CEntry& entry : _queue)
     if (entry.kind != ENTRY_OUTPUT && !entry.sent) transmit(entry);
-  _bResending = false;
 }
 
 void CStatementPipeline::recoverPassedOver(CResult) {

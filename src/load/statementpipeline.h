@@ -113,6 +113,10 @@ class CStatementPipeline {
   void prepareIfNew(Shape shape);
   void transmit(CEntry& entry);
   void transmitSync();
+  // Looks at what the store has answered, once enough has been sent since
+  // the last look; only between groups of entries, which recovery treats
+  // as whole.
+  void serviceNow();
   void service();
   void awaitSocket();
   PGresult* readResult(bool wait);
@@ -145,7 +149,6 @@ class CStatementPipeline {
   std::deque<CEntry> _queue;   // not yet settled, in the order sent
   std::deque<bool> _inFlight;  // sent and not yet answered; true for a sync
   bool _bDelivered;            // the first in flight has given its result
-  bool _bResending;            // sending again what the store skipped
   bool _bAhead;                // a look-ahead is open
   bool _bAheadAbandoned;       // ... and was abandoned
   bool _bOn;                   // in pipeline mode
