@@ -252,15 +252,17 @@ void CStatementPipeline::service() {
     if (flushed < 0 || !PQconsumeInput(_pConn)) failConnection();
     processArrived();
     if (flushed == 0) return;
-    // The store takes no more until its answers are read.
-    awaitSocket();
+    // The store takes no more until its answers are read: wait for room,
+    // taking its answers meanwhile. Not for answers alone, which the store
+    // may hold back until a sync.
+    awaitSocket(true);
   }
 }
 
-void CStatementPipeline::awaitSocket() {
+void CStatementPipeline::awaitSocket(bool room) {
   const int flushed = PQflush(_pConn);
   if (flushed < 0) failConnection();
-  pollfd socket{PQsocket(_pConn), static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0)), 0};
+  pollfd socket{PQsocket(_pConn), static_cast<short>(POLLIN | (room || flushed == 1 ? POLLOUT : 0)), 0};
   while (poll(&socket, 1, -1) < 0)
     if (errno != EINTR) failConnection();
   if (!PQconsumeInput(_pConn)) failConnection();
@@ -275,7 +277,7 @@ PGresult* CStatementPipeline::readResult(bool wait) {
       } else {
         // The store sends its answers at a sync.
         if (!_inFlight.back()) transmitSync();
-        do awaitSocket();
+        do awaitSocket(false);
         while (PQisBusy(_pConn));
       }
     }

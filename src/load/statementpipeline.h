@@ -118,7 +118,9 @@ class CStatementPipeline {
   // as whole.
   void serviceNow();
   void service();
-  void awaitSocket();
+  // Waits until the store has answered, or with `room` until more can be
+  // sent.
+  void awaitSocket(bool room);
   PGresult* readResult(bool wait);
   void processArrived();
   void handle(CResult result);
