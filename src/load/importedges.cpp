@@ -129,10 +129,8 @@ class CEdgeMerge {
       for (CEdge& edge : _filling) edge.check = _pipe.sendAhead(_check, {edge.id});
       _pipe.endLookAhead();
     }
-    for (std::size_t i = 0; i < _deciding.size(); ++i) {
-      decide(_deciding[i]);
-      if (i == 0) forgetOld();
-    }
+    forgetOld();
+    for (CEdge& edge : _deciding) decide(edge);
     _deciding.swap(_filling);
     _filling.clear();
     ++_stretch;
@@ -148,14 +146,13 @@ class CEdgeMerge {
       _pipe.send(_typeLookup, {edge.type});
     }
     const CStatementPipeline::Ticket ticket =
-        _pipe.sendPassedOver(edge.insert, std::move(edge.values), PGRES_COMMAND_OK, true);
+        _pipe.sendPassedOver(edge.insert, std::move(edge.values), PGRES_COMMAND_OK);
     const CInsert insert{ticket, _stretch, CInsert::PENDING};
     const auto earlier = _inserts.find(edge.id);
     if (earlier == _inserts.end()) {
       _inserts.emplace(std::move(edge.id), insert);
     } else {
       // Refused, or older than the check of this edge.
-      settle(earlier->second);
       earlier->second = insert;
     }
   }
@@ -175,21 +172,17 @@ class CEdgeMerge {
   }
 
   void settle(CInsert& insert) {
-    if (insert.state != CInsert::PENDING) return;
-    const bool stored = _pipe.answer(insert.ticket).outcome == CStatementPipeline::OUT_DONE;
-    insert.state = stored ? CInsert::STORED : CInsert::REFUSED;
+    if (insert.state == CInsert::PENDING)
+      insert.state = _pipe.refused(insert.ticket) ? CInsert::REFUSED : CInsert::STORED;
   }
 
-  // The inserts that every check still to be read was sent after. Their
-  // answers are in: the first check of the stretch came after them.
+  // The inserts that every check still to be read was sent after.
   void forgetOld() {
     for (auto it = _inserts.begin(); it != _inserts.end();) {
-      if (it->second.stretch + 1 >= _stretch) {
+      if (it->second.stretch + 1 >= _stretch)
         ++it;
-        continue;
-      }
-      settle(it->second);
-      it = _inserts.erase(it);
+      else
+        it = _inserts.erase(it);
     }
   }
 

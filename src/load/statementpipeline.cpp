@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -172,6 +173,11 @@ CStatementPipeline::CAnswer CStatementPipeline::answer(Ticket ticket) {
   return found;
 }
 
+bool CStatementPipeline::refused(Ticket ticket) {
+  settle(ticket);
+  return std::binary_search(_refusedTickets.begin(), _refusedTickets.end(), ticket);
+}
+
 void CStatementPipeline::finish() {
   if (!_queue.empty()) settle(_queue.back().ticket);
   while (PGresult* stray = readResult(true)) PQclear(stray);
@@ -218,10 +224,9 @@ void CStatementPipeline::transmit(CEntry& entry) {
   if (entry.kind == ENTRY_PREPARE) {
     queued = PQsendPrepare(_pConn, entry.shape->name.c_str(), entry.shape->shape.parameterised().c_str(), 0, nullptr);
   } else if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL) {
-    std::vector<const char*> params;
-    params.reserve(entry.values.size());
-    for (const std::string& value : entry.values) params.push_back(value.c_str());
-    queued = PQsendQueryPrepared(_pConn, entry.shape->name.c_str(), static_cast<int>(params.size()), params.data(),
+    _params.clear();
+    for (const std::string& value : entry.values) _params.push_back(value.c_str());
+    queued = PQsendQueryPrepared(_pConn, entry.shape->name.c_str(), static_cast<int>(_params.size()), _params.data(),
                                  nullptr, nullptr, 0);
   } else {
     queued = PQsendQueryParams(_pConn, literalText(entry).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -408,6 +413,7 @@ void CStatementPipeline::recoverPassedOver(CResult) {
   } else {
     reportFailure(_pConn, text, again);
     ++_refused;
+    _refusedTickets.push_back(entry.ticket);
     again = CResult();
     outcome = OUT_REFUSED;
     runRecovery(kPassedOverRollback);

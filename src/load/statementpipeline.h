@@ -84,6 +84,9 @@ class CStatementPipeline {
 
   // Waits until the kept statement is settled; its answer, given once.
   CAnswer answer(Ticket ticket);
+  // Waits until the statement passed over is settled: whether the store
+  // refused it. Nothing needs to be kept for this.
+  bool refused(Ticket ticket);
 
   // Settles everything, prints what is held and leaves pipeline mode.
   void finish();
@@ -158,6 +161,8 @@ class CStatementPipeline {
   std::size_t _sinceService;
   std::size_t _refused;
   std::unordered_map<Ticket, CAnswer> _answers;
+  std::vector<Ticket> _refusedTickets;  // in the order sent
+  std::vector<const char*> _params;     // of the statement being sent
 };
 
 }  // namespace load
