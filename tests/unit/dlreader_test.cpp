@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "expect_throw.h"
+#include "files.h"
 #include "graphparse.h"
 #include "graphtext.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 using namespace kiv;
 
@@ -30,7 +33,7 @@ std::string describe(const CGraph& g) {
 
 // The graphs read from text, joined by " | ", or "error: " and the message.
 std::string outcome(Reader& reader, const std::string& text, const IGraph::ID& id = IGraph::ID()) {
-  TempDir dir;
+  CScratchDir dir;
   std::string path = dir.write("m.dl", text);
   try {
     reader.read(path, id);
@@ -149,7 +152,7 @@ TEST(DLReader, CountsAreCheckedBeforeUse) {
 }
 
 TEST(DLReader, MatricesAreBoundOnlyByTheRowsTheyMake) {
-  TempDir dir;
+  CScratchDir dir;
   Reader reader;
   reader.read(dir.write("m.dl", "dl n 1 nm 40000 format el1 data:\n1 1 2"), IGraph::ID());
   ASSERT_EQ(reader.numGraphs(), 40000);

@@ -89,7 +89,7 @@ TEST(StoreLoad, EdgeTextsTravelByteForByte) {
   CScratchDir dir;
   CToolRun run = teststore::runDump(db, dir.path() + "/out.xml");
   EXPECT_EQ(run.status, 0) << run.out;
-  const std::string file = readFile(dir.path() + "/out.xml").value_or("");
+  const std::string file = readFile(dir.path() + "/out.xml");
   for (const char* text :
        {"<edge source=\"a_jon\" target=\"k_weaving\" type=\"double\" value=\"2.0000\">",
         "<property name=\"edgeStrength\" type=\"string\" value=\"2\\5\" />",
@@ -146,10 +146,10 @@ TEST(StoreLoad, WritesDuringARunDoNotShow) {
 
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, quiet.out);
-  EXPECT_EQ(readFile(during).value_or("(no file)"), readFile(before).value_or(""));
+  EXPECT_EQ(readFile(during), readFile(before));
   // The writes were real: a run after them shows them.
   const CToolRun after = teststore::runDump(db, dir.path() + "/after.xml");
-  EXPECT_NE(readFile(dir.path() + "/after.xml").value_or("").find("k_new"), std::string::npos) << after.out;
+  EXPECT_NE(readFile(dir.path() + "/after.xml").find("k_new"), std::string::npos) << after.out;
 }
 
 }  // namespace
