@@ -19,20 +19,20 @@
 
 #include <libpq-fe.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "benchfiles.h"
+#include "childrun.h"
 #include "load/importquery.h"
 #include "load/loadrun.h"
 
@@ -145,15 +145,8 @@ void pinServer(const CStore& store) {
 // Runs the import of file into db in a child; its wall time, peak resident
 // memory and statements.
 void importInChild(const CStore& store, const std::string& db, const std::string& file, CFigures& figures) {
-  int counted[2];
-  if (pipe(counted) != 0) throw std::runtime_error("pipe failed");
-  std::fflush(stdout);
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    close(counted[0]);
-    if (!std::freopen("/dev/null", "w", stdout) || !pinTo(0, store.cpu)) _exit(125);
+  const bench::CChildRun run = bench::runInChild([&](int replyFd) {
+    if (!std::freopen("/dev/null", "w", stdout) || !pinTo(0, store.cpu)) return 125;
     setenv("PGPORT", store.port.c_str(), 1);
     std::vector<std::string> args = {"torvexload", "-h", store.host, db, file};
     std::vector<char*> argv;
@@ -162,21 +155,15 @@ void importInChild(const CStore& store, const std::string& db, const std::string
     const int status = torvex::load::run(static_cast<int>(args.size()), argv.data());
     std::fflush(stdout);
     const unsigned long long sent = statementsSent();
-    if (write(counted[1], &sent, sizeof sent) != static_cast<ssize_t>(sizeof sent)) _exit(126);
-    _exit(status);
-  }
-  close(counted[1]);
+    if (write(replyFd, &sent, sizeof sent) != static_cast<ssize_t>(sizeof sent)) return 126;
+    return status;
+  });
+  figures.importSeconds = run.seconds;
   unsigned long long sent = 0;
-  const ssize_t got = read(counted[0], &sent, sizeof sent);
-  close(counted[0]);
-  int wstatus = 0;
-  rusage usage{};
-  wait4(pid, &wstatus, 0, &usage);
-  figures.importSeconds = since(start);
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0 || got != static_cast<ssize_t>(sizeof sent))
-    throw std::runtime_error("the import of " + file + " failed");
+  if (run.status != 0 || run.reply.size() != sizeof sent) throw std::runtime_error("the import of " + file + " failed");
+  std::memcpy(&sent, run.reply.data(), sizeof sent);
   figures.statements = sent;
-  figures.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+  figures.peakBytes = run.peakBytes();
 }
 
 // Reads the rows that the import wrote, then times COPY of them into the

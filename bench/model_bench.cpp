@@ -7,18 +7,19 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "childrun.h"
 #include "netxml2.h"
 
 namespace {
@@ -92,32 +93,23 @@ Result fill(long edges, EOrder order) {
 
 // Runs one case in a child process and reads its figures back.
 Result runCase(long edges, EOrder order) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    std::perror("pipe");
+  bench::CChildRun run{};
+  try {
+    run = bench::runInChild([&](int replyFd) {
+      Result r = fill(edges, order);
+      ssize_t n = write(replyFd, &r, sizeof r);
+      return n == static_cast<ssize_t>(sizeof r) ? 0 : 1;
+    });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     std::exit(1);
   }
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    std::exit(1);
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    Result r = fill(edges, order);
-    ssize_t n = write(fds[1], &r, sizeof r);
-    _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-  }
-  close(fds[1]);
   Result r{};
-  ssize_t n = read(fds[0], &r, sizeof r);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (n != static_cast<ssize_t>(sizeof r) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (run.reply.size() != sizeof r || run.status != 0) {
     std::fprintf(stderr, "case of %ld edges failed\n", edges);
     std::exit(1);
   }
+  std::memcpy(&r, run.reply.data(), sizeof r);
   return r;
 }
 

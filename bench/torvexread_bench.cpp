@@ -7,17 +7,17 @@
 //
 // Usage: torvexread_bench [nodes edges]   (default 100000 1000000)
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <random>
 #include <string>
 
+#include "childrun.h"
 #include "netxml2.h"
 #include "torvexloader.h"
 #include "torvexprinter.h"
@@ -81,17 +81,12 @@ long countEdges(const CNetwork& net) {
 // when it failed.
 template <class F>
 double inChild(F f) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const bool ok = f();
-    std::fflush(stdout);
-    std::_Exit(ok ? 0 : 1);
+  try {
+    const bench::CChildRun run = bench::runInChild([&](int) { return f() ? 0 : 1; });
+    return run.status == 0 ? run.peakBytes() : -1;
+  } catch (const std::exception&) {
+    return -1;
   }
-  int status = 0;
-  rusage ru;
-  if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(ru.ru_maxrss) * 1024.0;
 }
 
 struct Figures {

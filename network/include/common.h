@@ -101,6 +101,11 @@ EMetaMatrix mapType(EMetaMatrix row, EMetaMatrix col);
 // True when the split gives equal row and column classes.
 bool PureMetaMatrix(EMetaMatrix mm);
 
+// A weight as the float an edge holds: rounded to the nearest float, and
+// beyond the float range an infinity of its sign (a plain conversion of
+// such a value is undefined).
+float narrowWeight(double d);
+
 }  // namespace util
 }  // namespace kiv
 
@@ -215,5 +220,11 @@ class CData {
     void** many;
   } _cells;
 };
+
+// The index maps, the random subsets and the shared random generator
+// belong to this unit as well; each has a file of its own.
+#include "indexmap.h"
+#include "randominit.h"
+#include "randomsubset.h"
 
 #endif

@@ -85,6 +85,8 @@ class CGraphParserDL {
   }
 
   const Graphs& graphs() const { return _graphs; }
+  // Lets the caller move a graph out instead of copying it.
+  Graphs& graphs() { return _graphs; }
   int numGraphs() const { return static_cast<int>(_graphs.size()); }
   const std::vector<std::string>& matrixLabels() const { return _header.matrixLabels; }
 
@@ -156,15 +158,18 @@ class CGraphParserDL {
   // Graph dimensions are 16-bit positions.
   static const int kMaxDimension = 32767;
   // Every graph holds a row header per row, also when the file gives it
-  // no data: this bounds what the matrices of one file may ask for.
+  // no data: this bounds what the matrices of one file may ask for. A
+  // matrix without rows counts as one row, for the graph itself.
   static const long kMaxTotalRows = 1L << 20;
   // A block item asks for a whole block in a few bytes: this bounds the
-  // cells the items of one block matrix may set, counted with repeats.
-  static const long kMaxBlockCells = 1L << 24;
+  // cells the items of one block matrix may set, counted with repeats, and
+  // so what a short file can make the reader hold (about 64 bytes a cell).
+  static const long kMaxBlockCells = 1L << 22;
 
   void clear() {
     _header.clear();
     _graphs.clear();
+    _bRowsStated = _bColsStated = false;
   }
   void defaultGraphId(const IGraph::ID& id) { _defaultGraphId = id; }
   IGraph::ID defaultGraphId() const { return _defaultGraphId; }
@@ -215,17 +220,20 @@ class CGraphParserDL {
         if (equals(t, "n")) {
           _header.nr = n;
           _header.nc = n;
+          _bRowsStated = _bColsStated = true;
         } else if (equals(t, "nr")) {
           _header.nr = n;
+          _bRowsStated = true;
         } else if (equals(t, "nc")) {
           _header.nc = n;
+          _bColsStated = true;
         } else {
           _header.nm = n;
         }
       } else if (equals(t, "labels:")) {
         if (_header.nr == 0 || _header.nc == 0)
           throw kiv_exception("dl file must set rows and cols before specifying labels");
-        readLabels(tokens, _header.nr, _header.rowLabels, &_header.colLabels);
+        readLabels(tokens, _header.nr, kMaxDimension, _header.rowLabels, &_header.colLabels);
       } else if (equals(t, "labels")) {
         t = tokens.next();
         if (!equals(t, "embedded")) throw kiv_exception("'labels' followed by invalid token = " + text(t));
@@ -241,7 +249,7 @@ class CGraphParserDL {
         if (_header.nm == 0) throw kiv_exception("number of matrices not specified before labels");
         t = tokens.next();
         if (!equals(t, "labels:")) throw kiv_exception("'matrix' followed by invalid token = " + text(t));
-        readLabels(tokens, _header.nm, _header.matrixLabels, nullptr);
+        readLabels(tokens, _header.nm, kMaxTotalRows, _header.matrixLabels, nullptr);
       }
       t = tokens.next();
     }
@@ -276,10 +284,10 @@ class CGraphParserDL {
 
   void readColLabels(kiv::graphparse::TokenStream& tokens, bool bStore) {
     if (bStore) {
-      readLabels(tokens, _header.nc, _header.colLabels, nullptr);
+      readLabels(tokens, _header.nc, kMaxDimension, _header.colLabels, nullptr);
     } else {
       std::vector<std::string> dropped;
-      readLabels(tokens, _header.nc, dropped, nullptr);
+      readLabels(tokens, _header.nc, kMaxDimension, dropped, nullptr);
     }
   }
 
@@ -300,8 +308,10 @@ class CGraphParserDL {
   }
 
   // The data section: checks the counts, then reads the header's layout.
+  // A count the header states as 0 is a size like any other, so that the
+  // file of a graph without rows or columns reads back.
   void parseData(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
-    if (_header.nr == 0 || _header.nc == 0) throw kiv_exception("rows or columns not specified");
+    if (!_bRowsStated || !_bColsStated) throw kiv_exception("rows or columns not specified");
     if (_header.nr < 0 || _header.nr > kMaxDimension)
       throw kiv_exception("number of rows out of range = " + kiv::util::toString(_header.nr));
     if (_header.nc < 0 || _header.nc > kMaxDimension)
@@ -371,7 +381,7 @@ class CGraphParserDL {
     if (!parseBlockPart(tokens, false, colBegin, colEnd, colRange)) return;
     double x = 0.0;
     if (!parseValue(tokens.next(), x)) return;
-    fillBlockMatrix(g, rowBegin, rowEnd, rowRange, colBegin, colEnd, colRange, Payload(static_cast<float>(x)));
+    fillBlockMatrix(g, rowBegin, rowEnd, rowRange, colBegin, colEnd, colRange, Payload(kiv::util::narrowWeight(x)));
   }
 
   // d K skipped X: the diagonal of offset K.
@@ -387,7 +397,7 @@ class CGraphParserDL {
     if (rBegin >= rEnd) return;
     chargeBlockCells(rEnd - rBegin);
     for (long r = rBegin; r < rEnd; ++r)
-      g.setEdge(static_cast<index_type>(r), static_cast<index_type>(r + k), Payload(static_cast<float>(x)));
+      g.setEdge(static_cast<index_type>(r), static_cast<index_type>(r + k), Payload(kiv::util::narrowWeight(x)));
   }
 
   // Numbers count from 1; an empty range list means begin to end.
@@ -473,11 +483,15 @@ class CGraphParserDL {
   void chargeBlockCells(long n) {
     _blockCells += n;
     if (_blockCells > kMaxBlockCells)
-      throw kiv_exception("block matrix sets too many cells = " + std::to_string(_blockCells));
+      throw kiv_exception("block matrix sets more than " + std::to_string(kMaxBlockCells) +
+                          " cells = " + std::to_string(_blockCells));
   }
 
   // Cells set so far by the items of the block matrix being read.
   long _blockCells = 0;
+  // Whether the header gave the number of rows and of columns.
+  bool _bRowsStated = false;
+  bool _bColsStated = false;
 
   static bool equals(const char* a, const char* b) { return kiv::util::equals(a, b); }
   static std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
@@ -506,14 +520,15 @@ class CGraphParserDL {
   }
 
   void checkMatrixCount() const {
-    if (_header.nm < 0 || _header.nm > kMaxDimension || static_cast<long>(_header.nm) * _header.nr > kMaxTotalRows)
+    if (_header.nm < 0 || static_cast<long>(_header.nm) * std::max(_header.nr, 1) > kMaxTotalRows)
       throw kiv_exception("number of matrices out of range = " + kiv::util::toString(_header.nm));
   }
 
-  // Reads count labels, appending each to labels (and to *pAlso).
-  void readLabels(kiv::graphparse::TokenStream& tokens, int n, std::vector<std::string>& labels,
+  // Reads n labels, appending each to labels (and to *pAlso); n may not
+  // pass max.
+  void readLabels(kiv::graphparse::TokenStream& tokens, int n, long max, std::vector<std::string>& labels,
                   std::vector<std::string>* pAlso) {
-    if (n < 0 || n > kMaxDimension) throw kiv_exception("number of labels out of range = " + kiv::util::toString(n));
+    if (n < 0 || n > max) throw kiv_exception("number of labels out of range = " + kiv::util::toString(n));
     for (int i = 0; i < n; ++i) {
       std::string label = readLabel(tokens);
       labels.push_back(label);
@@ -526,7 +541,7 @@ class CGraphParserDL {
     const char* t = tokens.next();
     if (equals(t, "labels:")) {
       if (what == "row")
-        readLabels(tokens, _header.nr, _header.rowLabels, nullptr);
+        readLabels(tokens, _header.nr, kMaxDimension, _header.rowLabels, nullptr);
       else
         readColLabels(tokens, true);
     } else if (equals(t, "labels")) {
@@ -552,7 +567,7 @@ class CGraphParserDL {
     if (t == nullptr) return false;
     double x = 0.0;
     if (parseValue(t, x)) {
-      Payload edge(static_cast<float>(x));
+      Payload edge(kiv::util::narrowWeight(x));
       g.setEdge(static_cast<index_type>(r), static_cast<index_type>(c), edge);
       if (bMirror) g.setEdge(static_cast<index_type>(c), static_cast<index_type>(r), edge);
     }
@@ -663,7 +678,7 @@ class CGraphParserDL {
       if (t == nullptr) return;
       index_type col = nodePosition(t, _header.colLabelsEmbedded, colMap, false);
       double x = 0.0;
-      if (parseValue(tokens.lineNext(), x)) g.setEdge(row, col, Payload(static_cast<float>(x)));
+      if (parseValue(tokens.lineNext(), x)) g.setEdge(row, col, Payload(kiv::util::narrowWeight(x)));
     }
   }
 };

@@ -43,7 +43,7 @@ class CGraphParserRaw {
         // The file was measured, but it may have changed since.
         if (t == nullptr) throw kiv_exception("CGraphParserRaw::read() - file changed while read = " + filename);
         const double x = kiv::graphparse::rawCellValue(t);
-        if (x != nonEdge || std::isnan(x)) g.setEdge(r, c, Payload(kiv::graphparse::narrowWeight(x)));
+        if (x != nonEdge || std::isnan(x)) g.setEdge(r, c, Payload(kiv::util::narrowWeight(x)));
         t = ts.next();
       }
     }

@@ -78,6 +78,8 @@ class CGraphParserUcinet {
   }
 
   const std::vector<G>& graphs() const { return _graphs; }
+  // Lets the caller move a graph out instead of copying it.
+  std::vector<G>& graphs() { return _graphs; }
   int numGraphs() const { return _header.nm; }
   const std::vector<std::string>& matrixLabels() const { return _header.matrixLabels; }
 
@@ -170,6 +172,10 @@ class CGraphParserUcinet {
     eachCell(g, [&out](const float* w) { kiv::graphparse::binary::writeFloat(out, w != nullptr ? *w : 1e38f); });
   }
 
+  Header _header;
+  std::vector<G> _graphs;
+  IGraph::ID _defaultGraphId;
+
  private:
   template <class F>
   static void eachCell(const G& g, F f) {
@@ -191,10 +197,6 @@ class CGraphParserUcinet {
     if (out.fail())
       throw kiv_exception(std::string("CGraphParserUcinet::write() - could not write ") + which + " file = " + name);
   }
-
-  Header _header;
-  std::vector<G> _graphs;
-  IGraph::ID _defaultGraphId;
 };
 
 #endif

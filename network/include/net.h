@@ -24,8 +24,9 @@ class CNetworkT {
   CNetworkT() { clear(); }
 
   // Removes graphs, attributes and node sets; the name stays. The room
-  // reserved holds one node set per class, so node-set iterators stay
-  // valid while sets are added.
+  // reserved only saves regrowth: adding a node set may still move the
+  // others (a copy keeps no spare room, and any class value may name a
+  // set), so a node-set iterator is valid until the next set is added.
   void clear() {
     _graphs.clear();
     _attributes.clear();

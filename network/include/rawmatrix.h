@@ -25,9 +25,6 @@ RawMatrixShape measureRawMatrix(const std::string& filename);
 // The token's longest leading number, as strtod reads it; 0 without one.
 double rawCellValue(const char* token);
 
-// The double as float; beyond the float range it becomes an infinity.
-float narrowWeight(double d);
-
 }  // namespace graphparse
 }  // namespace kiv
 

@@ -4,6 +4,7 @@
 #ifndef KIV_TOKENSTREAM_H
 #define KIV_TOKENSTREAM_H
 
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -13,9 +14,15 @@ namespace graphparse {
 // Tokens are handed out as pointers into the stream's line buffer and stay
 // valid until the stream reads its next line; a null pointer means no
 // token. The position inside the line belongs to the stream, so any number
-// of streams may be walked side by side.
+// of streams may be walked side by side. Lines are read whole, whatever
+// their length.
 class TokenStream {
  public:
+  // A line this long is no matrix text but a runaway file: refusing it
+  // keeps the line buffer from growing to the file's size. The longest
+  // line a writer makes, a row of 32767 cells, is under 1 MiB.
+  static const std::size_t kMaxLine = std::size_t(1) << 26;
+
   // Opens the file for reading; throws kiv_exception when it cannot.
   explicit TokenStream(const std::string& filename);
   TokenStream(const TokenStream&) = delete;
@@ -25,7 +32,8 @@ class TokenStream {
   // The separator set, used afresh at every step.
   std::string& separators() { return _separators; }
 
-  // The first token of the next line that holds one.
+  // The first token of the next line that holds one. A line of kMaxLine
+  // characters or more throws kiv_exception, here and in next().
   const char* first();
   // The next token of the file, crossing line ends.
   const char* next();
@@ -35,22 +43,27 @@ class TokenStream {
   const char* lineNext() { return take(); }
 
  private:
-  // A line of this length or longer ends the stream.
-  static const int kLineSize = 10000;
-
   void open(const std::string& filename);
-  // Reads the next line into the buffer; false at end of input or at an
-  // over-long line, after which the stream stays ended.
+  // Reads the next line into _line without its line feed; false at end of
+  // input, after which the stream stays ended.
   bool readLine();
+  // Refills the read-ahead block; false at end of input.
+  bool fill();
   // The next token from the current position, or null at the line's end.
   const char* take();
 
   std::ifstream _fin;
-  char _chLine[kLineSize];
+  std::string _sFilename;
+  // The current line; a token ends where a zero replaced its separator.
+  std::string _line;
   std::string _separators;
   bool _bFirst;
-  // Where the next token of _chLine is searched from.
-  char* _pos;
+  // Where the next token of _line is searched from.
+  std::size_t _pos;
+  // The file is read in blocks; lines are cut out of them.
+  std::string _block;
+  std::size_t _blockPos;
+  bool _bEnded;
 };
 
 }  // namespace graphparse

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace kiv {
 namespace util {
@@ -128,6 +129,13 @@ bool PureMetaMatrix(EMetaMatrix mm) {
   EMetaMatrix col = mm;
   mapType(mm, row, col);
   return row == col;
+}
+
+float narrowWeight(double d) {
+  const double max = std::numeric_limits<float>::max();
+  if (d > max) return std::numeric_limits<float>::infinity();
+  if (d < -max) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
 }
 
 }  // namespace util
@@ -336,7 +344,7 @@ bool CData::get(std::string& v, int i) const { return read(v, i, STRING); }
 bool CData::get(float& v, int i) const {
   double d = 0.0;
   if (!read(d, i, DOUBLE)) return false;
-  v = static_cast<float>(d);
+  v = kiv::util::narrowWeight(d);
   return true;
 }
 

@@ -1,8 +1,6 @@
 #include "rawmatrix.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "tokenstream.h"
 
@@ -26,13 +24,6 @@ double rawCellValue(const char* token) {
   // The end pointer is this call's own.
   char* end = nullptr;
   return std::strtod(token, &end);
-}
-
-float narrowWeight(double d) {
-  const double max = std::numeric_limits<float>::max();
-  if (d > max) return std::numeric_limits<float>::infinity();
-  if (d < -max) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(d);
 }
 
 }  // namespace graphparse

@@ -1,5 +1,6 @@
 // The file and dump members of the sparse graph, instantiated for CGraph.
 #include <fstream>
+#include <utility>
 
 #include "graph.h"
 #include "graphparse.h"
@@ -15,15 +16,17 @@ void CSparseGraphT<T, U>::load(const std::string& filename, kiv::EFileType ft) {
       return;
     }
     case kiv::FT_DL: {
+      // The first graph is moved out of the parser: a copy would hold the
+      // graph twice at the peak of the load.
       CGraphParserDL<CSparseGraphT> parser;
       parser.read(filename, IGraph::ID());
-      if (!parser.graphs().empty()) *this = parser.graphs().front();
+      if (!parser.graphs().empty()) *this = std::move(parser.graphs().front());
       return;
     }
     case kiv::FT_UCINET: {
       CGraphParserUcinet<CSparseGraphT> parser;
       parser.read(filename, IGraph::ID());
-      if (!parser.graphs().empty()) *this = parser.graphs().front();
+      if (!parser.graphs().empty()) *this = std::move(parser.graphs().front());
       return;
     }
     default: throw kiv_exception("CSparseGraphT::load() - invalid file type");

@@ -1,5 +1,6 @@
 #include "common/commandline.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -11,22 +12,26 @@ namespace torvex {
 namespace cmdline {
 
 CArgRecord textArg(const std::string& tag, const std::string& argName, std::string& target, const char* defaultValue,
-                   const std::string& description, std::size_t maxLength) {
+                   const std::string& description) {
   return CArgRecord{
-      tag,         argName,  AT_TEXT, &target, nullptr, defaultValue != nullptr, defaultValue ? defaultValue : "",
-      description, maxLength};
+      tag, argName, AT_TEXT, &target, nullptr, defaultValue != nullptr, defaultValue ? defaultValue : "", description};
 }
 
 CArgRecord intArg(const std::string& tag, const std::string& argName, int& target, const char* defaultValue,
                   const std::string& description) {
   return CArgRecord{
-      tag,         argName, AT_INT, nullptr, &target, defaultValue != nullptr, defaultValue ? defaultValue : "",
-      description, 0};
+      tag, argName, AT_INT, nullptr, &target, defaultValue != nullptr, defaultValue ? defaultValue : "", description};
 }
 
 namespace {
 
 bool isBlank(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+
+bool holdsBlank(const std::string& text) {
+  for (char ch : text)
+    if (isBlank(ch)) return true;
+  return false;
+}
 
 // Decimal, 0x hexadecimal or 0-led octal, with an optional sign; the whole
 // text must be the number.
@@ -42,71 +47,56 @@ bool parseInt(const std::string& text, int& value) {
 
 std::string marker(std::size_t pos, std::size_t width) { return std::string(pos, ' ') + std::string(width, '^'); }
 
-// Works on the echo of the command line: consumed parts are blanked in a copy
-// of it, so that later searches see only what is left.
+// Values are taken from the arguments as the shell passed them, each whole,
+// so that no quote or blank inside one changes where it ends. The echo of
+// the command line serves only the messages: each argument's place in it is
+// kept for the marker line.
 class CScanner {
  public:
   CScanner(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) {
-      std::string arg = argv[i];
-      bool quote = false;
-      for (char ch : arg) quote = quote || isBlank(ch);
-      if (i > 0) _starts.push_back(_sEcho.size());
+      const std::string arg = argv[i];
+      const bool quote = holdsBlank(arg);
+      if (i > 0) _args.push_back(CArg{arg, _sEcho.size(), arg.size() + (quote ? 2 : 0), quote, false});
       _sEcho += quote ? "'" + arg + "'" : arg;
       _sEcho += ' ';
-      if (i == 0) _nBody = _sEcho.size();
     }
-    _sLeft = _sEcho;
-    blank(0, _nBody);
   }
 
   const std::string& echo() const { return _sEcho; }
+  std::size_t count() const { return _args.size(); }
 
-  // The first argument still left that begins with the tag. A tag inside an
-  // argument (the "-h" of "out-house.xml") is no tag.
-  std::size_t findTag(const std::string& tag) const {
-    for (std::size_t start : _starts)
-      if (_sLeft.compare(start, tag.size(), tag) == 0) return start;
-    return std::string::npos;
+  // The first argument still left that begins with the tag; count() when
+  // there is none. A tag inside an argument (the "-h" of "out-house.xml") is
+  // no tag, and neither is an argument that the echo shows in quotes.
+  std::size_t findTag(const std::string& tag, std::size_t from = 0) const {
+    for (std::size_t i = from; i < _args.size(); ++i)
+      if (!_args[i].taken && !_args[i].quoted && _args[i].text.compare(0, tag.size(), tag) == 0) return i;
+    return _args.size();
   }
 
-  // First character left, from pos on; npos when only blanks remain.
-  std::size_t skipBlanks(std::size_t pos) const {
-    while (pos < _sLeft.size() && isBlank(_sLeft[pos])) ++pos;
-    return pos < _sLeft.size() ? pos : std::string::npos;
+  // The first argument still left, from i on; count() when none is.
+  std::size_t nextLeft(std::size_t i = 0) const {
+    while (i < _args.size() && _args[i].taken) ++i;
+    return i;
   }
 
-  std::size_t wordEnd(std::size_t pos) const {
-    while (pos < _sLeft.size() && !isBlank(_sLeft[pos])) ++pos;
-    return pos;
-  }
-
-  // Reads a value that starts at pos: a single-quoted text (without its
-  // quotes) or the word up to white space. Sets end past what was read.
-  bool readText(std::size_t pos, std::string& value, std::size_t& end) const {
-    if (_sLeft[pos] == '\'') {
-      std::size_t close = _sLeft.find('\'', pos + 1);
-      if (close == std::string::npos) return false;
-      value = _sLeft.substr(pos + 1, close - pos - 1);
-      end = close + 1;
-      return true;
-    }
-    end = wordEnd(pos);
-    value = _sLeft.substr(pos, end - pos);
-    return true;
-  }
-
-  void blank(std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) _sLeft[i] = ' ';
-  }
-
-  std::size_t bodyStart() const { return _nBody; }
+  const std::string& text(std::size_t i) const { return _args[i].text; }
+  std::size_t start(std::size_t i) const { return _args[i].start; }
+  std::size_t width(std::size_t i) const { return _args[i].width; }
+  void take(std::size_t i) { _args[i].taken = true; }
 
  private:
+  struct CArg {
+    std::string text;   // as passed
+    std::size_t start;  // place in the echo
+    std::size_t width;  // in the echo, quotes included
+    bool quoted;
+    bool taken;
+  };
+
   std::string _sEcho;
-  std::string _sLeft;
-  std::vector<std::size_t> _starts;
-  std::size_t _nBody = 0;
+  std::vector<CArg> _args;
 };
 
 struct CFailure {
@@ -114,81 +104,73 @@ struct CFailure {
   std::string mark;
 };
 
-// Reads the value of one record at pos into its target. Returns false when
-// the value cannot be read; sets a failure when it is too long.
-bool takeValue(CScanner& scan, const CArgRecord& rec, std::size_t pos, std::size_t& end, CFailure& failure) {
-  std::string value;
-  if (!scan.readText(pos, value, end)) return false;
-  if (rec.type == AT_INT) {
-    int number = 0;
-    if (!parseInt(value, number)) return false;
-    *rec.integer = number;
-  } else if (value.size() > rec.maxLength) {
-    failure.message = rec.tag + rec.argName + " argument longer than " + std::to_string(rec.maxLength) + " characters";
-    failure.mark = marker(pos, end - pos);
-  } else {
-    *rec.text = value;
-  }
-  scan.blank(pos, end);
+// Stores a value in the record's target; false when an integer record's
+// value is no integer. A text value is taken whole.
+bool store(const CArgRecord& rec, const std::string& value) {
+  if (rec.type == AT_INT) return parseInt(value, *rec.integer);
+  *rec.text = value;
   return true;
 }
 
 void assignDefaults(const ArgTable& table) {
   for (const CArgRecord& rec : table) {
     if (!rec.hasDefault) continue;
-    if (rec.type == AT_TEXT) {
-      *rec.text = rec.defaultValue;
-    } else {
-      bool ok = parseInt(rec.defaultValue, *rec.integer);
-      assert(ok && "integer default that is no integer");
-      (void)ok;
-    }
+    bool ok = store(rec, rec.defaultValue);
+    assert(ok && "integer default that is no integer");
+    (void)ok;
   }
 }
 
+// The value follows the tag inside its argument, or is the next argument
+// still left.
 bool scanTagged(CScanner& scan, const CArgRecord& rec, CFailure& failure) {
-  std::size_t at = scan.findTag(rec.tag);
-  if (at == std::string::npos) {
+  const std::size_t at = scan.findTag(rec.tag);
+  if (at == scan.count()) {
     if (!rec.hasDefault) {
       failure.message = "missing " + rec.tag + rec.argName + " argument";
       failure.mark = marker(scan.echo().size(), 1);
     }
     return failure.message.empty();
   }
-  std::size_t afterTag = at + rec.tag.size();
-  scan.blank(at, afterTag);
-  std::size_t pos = scan.skipBlanks(afterTag);
-  std::size_t end = 0;
-  if (pos == std::string::npos || !takeValue(scan, rec, pos, end, failure)) {
+  scan.take(at);
+  bool read = false;
+  if (scan.text(at).size() > rec.tag.size()) {
+    read = store(rec, scan.text(at).substr(rec.tag.size()));
+  } else {
+    const std::size_t value = scan.nextLeft(at + 1);
+    if (value < scan.count()) {
+      read = store(rec, scan.text(value));
+      scan.take(value);
+    }
+  }
+  if (!read) {
     failure.message = "invalid " + rec.tag + rec.argName + " argument";
-    failure.mark = marker(afterTag, 1);
+    failure.mark = marker(scan.start(at) + rec.tag.size(), 1);
     return false;
   }
-  if (!failure.message.empty()) return false;
-  std::size_t again = scan.findTag(rec.tag);
-  if (again != std::string::npos) {
+  const std::size_t again = scan.findTag(rec.tag);
+  if (again != scan.count()) {
     failure.message = "repeat tag";
-    failure.mark = marker(again, rec.tag.size());
+    failure.mark = marker(scan.start(again), rec.tag.size());
     return false;
   }
   return true;
 }
 
 bool scanPositional(CScanner& scan, const CArgRecord& rec, CFailure& failure) {
-  std::size_t pos = scan.skipBlanks(scan.bodyStart());
-  if (pos == std::string::npos) {
+  const std::size_t at = scan.nextLeft();
+  if (at == scan.count()) {
     if (!rec.hasDefault) {
       failure.message = rec.argName + " argument expected";
       failure.mark = marker(scan.echo().size(), 1);
     }
     return failure.message.empty();
   }
-  std::size_t end = 0;
-  if (!takeValue(scan, rec, pos, end, failure)) {
-    if (!rec.hasDefault) {
-      failure.message = "invalid " + rec.argName + " argument";
-      failure.mark = marker(pos, scan.wordEnd(pos) - pos);
-    }
+  if (store(rec, scan.text(at))) {
+    scan.take(at);
+  } else if (!rec.hasDefault) {
+    failure.message = "invalid " + rec.argName + " argument";
+    failure.mark = marker(scan.start(at), scan.width(at));
   }
   return failure.message.empty();
 }
@@ -208,10 +190,10 @@ bool scanArgs(int argc, const char* const* argv, const ArgTable& table, std::str
   for (const CArgRecord& rec : table)
     if (ok && rec.tag.empty()) ok = scanPositional(scan, rec, failure);
   if (ok) {
-    std::size_t pos = scan.skipBlanks(scan.bodyStart());
-    if (pos != std::string::npos) {
+    const std::size_t left = scan.nextLeft();
+    if (left != scan.count()) {
       failure.message = "unexpected argument";
-      failure.mark = marker(pos, scan.wordEnd(pos) - pos);
+      failure.mark = marker(scan.start(left), std::max<std::size_t>(scan.width(left), 1));
       ok = false;
     }
   }

@@ -3,7 +3,6 @@
 #ifndef TORVEX_COMMANDLINE_H
 #define TORVEX_COMMANDLINE_H
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,11 @@ struct CArgRecord {
   bool hasDefault;
   std::string defaultValue;
   std::string description;
-  std::size_t maxLength;  // longest text value the target takes
 };
 
+// A text record takes its value whole, of any length.
 CArgRecord textArg(const std::string& tag, const std::string& argName, std::string& target, const char* defaultValue,
-                   const std::string& description, std::size_t maxLength);
+                   const std::string& description);
 CArgRecord intArg(const std::string& tag, const std::string& argName, int& target, const char* defaultValue,
                   const std::string& description);
 

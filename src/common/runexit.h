@@ -20,14 +20,22 @@ class CRunExit {
 // the run with status 1.
 [[noreturn]] void failRun(const std::string& text);
 
+// Called from a catch block: prints what the exception being handled says
+// failed and gives the status 1 for it.
+int escapedFailure() noexcept;
+
 // Runs a program's body and turns the CRunExit that ends it early into its
-// exit status.
+// exit status. Whatever else escapes it (a library exception, running out of
+// memory) is reported and ends the run with status 1, once the body's
+// frame, and with it most of what the run holds, is gone.
 template <typename Body>
 int statusOf(Body body, int argc, char** argv) {
   try {
     return body(argc, argv);
   } catch (const CRunExit& end) {
     return end.status();
+  } catch (...) {
+    return escapedFailure();
   }
 }
 

@@ -24,7 +24,9 @@ bool CResult::hasStatus(ExecStatusType status) const {
 CResult sendStatement(PGconn* conn, const std::string& statement) { return CResult(PQexec(conn, statement.c_str())); }
 
 std::string queryFailure(const std::string& statement, const std::string& reason) {
-  return "Error executing query " + statement + "\n" + reason;
+  if (statement.size() <= kShownStatementBytes) return "Error executing query " + statement + "\n" + reason;
+  return "Error executing query " + statement.substr(0, kShownStatementBytes) + "... (" +
+         std::to_string(statement.size() - kShownStatementBytes) + " more bytes left out)\n" + reason;
 }
 
 namespace {

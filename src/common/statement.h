@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -28,8 +29,13 @@ class CResult {
 
 CResult sendStatement(PGconn* conn, const std::string& statement);
 
-// The report of a failed statement: "Error executing query", the statement,
-// and the reason on the next line.
+// The most of a failed statement that its report shows: a statement can be
+// as large as the data it carries.
+const std::size_t kShownStatementBytes = 4096;
+
+// The report of a failed statement: "Error executing query", the statement
+// (a longer one cut after kShownStatementBytes, with the number of bytes
+// left out), and the reason on the next line.
 std::string queryFailure(const std::string& statement, const std::string& reason);
 
 // Prints the report of a failed statement with the store's error text; when

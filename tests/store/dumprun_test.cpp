@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dump/dumpsettings.h"
 #include "dumpfixture.h"
+#include "importfixture.h"
 #include "storefixture.h"
 
 using namespace torvex;
@@ -93,6 +95,26 @@ TEST(DumpRun, UnreachableStoreShowsTheConnectionError) {
   EXPECT_NE(run.out.find("/nonexistent/it's\\here/.s.PGSQL."), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("s3cr"), std::string::npos);
   EXPECT_EQ(run.err.find("s3cr"), std::string::npos);
+}
+
+// A path with a quote and a blank, some thousands of characters long, and a
+// message with a quote and a blank reach the programs whole.
+TEST(DumpRun, ValuesTravelWholeFromTheCommandLine) {
+  CScratchDb db;
+  CScratchDb empty(CScratchDb::TPL_EMPTY);
+  teststore::CScratchDir dir;
+  std::string folder = dir.path() + "/the team's networks";
+  for (int i = 0; i < 15; ++i) folder += "/" + std::string(200, 'a' + i);
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/net.xml";
+  ASSERT_GT(path.size(), 3000u);
+
+  CToolRun dump = teststore::runDump(db, path);
+  EXPECT_EQ(dump.status, 0) << dump.out;
+  EXPECT_TRUE(teststore::readFile(path).has_value());
+  testimport::CImportRun load = testimport::importFile(empty.name(), path, {"-h", host(), "-m", "it's done"});
+  EXPECT_EQ(load.status, 0) << load.out;
+  EXPECT_EQ(empty.query("select name from document"), (teststore::Rows{{path}}));
 }
 
 }  // namespace

@@ -146,4 +146,26 @@ TEST(ImportRun, TransactionNotCommittedRollsBack) {
   EXPECT_EQ(db.query("select count(*) from document"), before);
 }
 
+// A refused statement that carries a large value is echoed cut, with the
+// number of bytes left out, and still ends the run with status 1.
+TEST(ImportRun, RefusedLargeStatementIsEchoedCut) {
+  CScratchDir dir;
+  CScratchDb db;
+  db.query("ALTER TABLE agent ADD CONSTRAINT short_description CHECK (length(description) < 1000)");
+  const std::string large(200000, 'x');
+  const std::string path =
+      dir.write("large.xml", torvex("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a_new\"><properties>"
+                                    "<property name=\"remark\" type=\"string\" value=\"" +
+                                        large + "\"/></properties></node></nodeset>",
+                                    ""));
+  CImportRun run = importFile(db.name(), path, {"-h", host()});
+  EXPECT_EQ(run.status, 1);
+  const std::size_t echo = run.out.find("Error executing query update Agent set ");
+  ASSERT_NE(echo, std::string::npos) << run.out.substr(0, 2000);
+  EXPECT_LT(run.out.size() - echo, 6000u);
+  EXPECT_NE(run.out.find(" more bytes left out)\nERROR:  new row for relation \"agent\" violates check constraint"),
+            std::string::npos)
+      << run.out.substr(echo, 200) << "..." << run.out.substr(run.out.size() - 300);
+}
+
 }  // namespace

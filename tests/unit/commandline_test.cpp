@@ -54,6 +54,7 @@ struct CAccepted {
 
 TEST(CommandLine, AcceptedCommandLines) {
   const std::string sixteen = "0123456789abcdef";
+  const std::string longPath = "/tmp/" + std::string(3000, 'p') + ".xml";
   const std::string host = TORVEX_DEFAULT_HOST;
   const std::vector<CAccepted> cases = {
       {{"db", "out.xml"}, {"db", "out.xml", host, "dba", "", 1, "", ""}},
@@ -64,7 +65,11 @@ TEST(CommandLine, AcceptedCommandLines) {
       {{"db", "out.xml", "-ego", "a b", "-h", "/tmp/x"}, {"db", "out.xml", "/tmp/x", "dba", "a b", 1, "", ""}},
       // A tag inside an argument is no tag.
       {{"db", "out-house.xml", "-net", "seed-u.xml"}, {"db", "out-house.xml", host, "dba", "", 1, "", "seed-u.xml"}},
-      {{"db", "o", "-doc", sixteen.substr(1)}, {"db", "o", host, "dba", "", 1, sixteen.substr(1), ""}},
+      // Each value is taken whole as it was passed: quotes, blanks, any length.
+      {{"db", "/data/the team's networks/net.xml", "-ego", "it's done"},
+       {"db", "/data/the team's networks/net.xml", host, "dba", "it's done", 1, "", ""}},
+      {{"'db", "'out'", "-u", ""}, {"'db", "'out'", host, "", "", 1, "", ""}},
+      {{"db", longPath, "-doc", sixteen}, {"db", longPath, host, "dba", "", 1, sixteen, ""}},
   };
   for (const CAccepted& c : cases) {
     CDumpSettings s;
@@ -90,7 +95,6 @@ struct CRejected {
 };
 
 TEST(CommandLine, RejectedCommandLinesAreMarked) {
-  const std::string hundred(100, 'x');
   const std::vector<CRejected> cases = {
       // "torvexdump db " is 14 characters: the caret stands just past it.
       {{"db"}, 14, "^", "<output file>  argument expected"},
@@ -99,16 +103,14 @@ TEST(CommandLine, RejectedCommandLinesAreMarked) {
       {{"db", "out.xml", "-ego"}, 26, "^", "invalid -ego<egonet center>  argument"},
       {{"db", "out", "-u", "a", "-ua"}, 23, "^^", "repeat tag"},
       {{"db", "out", "extra"}, 18, "^^^^^", "unexpected argument"},
-      {{"'db", "out"}, 11, "^^^", "invalid <database name> argument"},
-      {{"db", "out", "-doc", "0123456789abcdef"},
-       23,
-       std::string(16, '^'),
-       "-doc<documentID>  argument longer than 15 characters"},
-      {{"db", hundred}, 14, std::string(100, '^'), "<output file>  argument longer than 99 characters"},
+      // An argument with a blank is marked whole, quotes included.
+      {{"db", "out", "a b"}, 18, "^^^^^", "unexpected argument"},
+      // ... and is no tag: it takes the first positional place.
+      {{"-ua b", "db", "out"}, 22, "^^^", "unexpected argument"},
   };
   for (const CRejected& c : cases) {
     std::string echo = "torvexdump ";
-    for (const std::string& arg : c.args) echo += arg + " ";
+    for (const std::string& arg : c.args) echo += (arg.find(' ') == std::string::npos ? arg : "'" + arg + "'") + " ";
     CDumpSettings s;
     CScan scan = scanDump(c.args, s);
     EXPECT_FALSE(scan.ok) << echo;

@@ -122,7 +122,8 @@ TEST(DLReader, HeaderAndFrame) {
       {"label due at the end", "dl n 2 labels: a", "error: could not read a label"},
       {"quote open at the end", "dl n 1 labels: \"a b", "error: no matching end quotation mark for label"},
       {"rows only", "dl nr 2 data:", "error: rows or columns not specified"},
-      {"n 0", "dl n 0 data:", "error: rows or columns not specified"},
+      {"stated zero sizes", "dl n 0 data:", "none x none 0x0:"},
+      {"columns never stated", "dl nr 0 data:", "error: rows or columns not specified"},
   });
 }
 
@@ -138,9 +139,21 @@ TEST(DLReader, CountsAreCheckedBeforeUse) {
        "dl n 32767 nm 100 format el1 data:", "error: number of matrices out of range = 100"},
       {"label count too large", "dl n 40000 labels: a", "error: number of labels out of range = 40000"},
       {"negative label count", "dl nr -2 nc 1 row labels: a", "error: number of labels out of range = -2"},
-      {"matrix label count too large", "dl n 1 nm 40000 matrix labels: a",
-       "error: number of labels out of range = 40000"},
+      {"matrix label count too large", "dl n 1 nm 1048577 matrix labels: a",
+       "error: number of labels out of range = 1048577"},
+      {"matrices too many for two rows", "dl n 2 nm 524289 data:", "error: number of matrices out of range = 524289"},
+      {"matrices without rows count a row",
+       "dl n 0 nm 1048577 data:", "error: number of matrices out of range = 1048577"},
   });
+}
+
+TEST(DLReader, MatricesAreBoundOnlyByTheRowsTheyMake) {
+  TempDir dir;
+  Reader reader;
+  reader.read(dir.write("m.dl", "dl n 1 nm 40000 format el1 data:\n1 1 2"), IGraph::ID());
+  ASSERT_EQ(reader.numGraphs(), 40000);
+  EXPECT_EQ(shape(reader.graphs()[0]), "1x1: 0,0=2");
+  EXPECT_EQ(shape(reader.graphs()[39999]), "1x1:");
 }
 
 TEST(DLReader, Labels) {
@@ -188,6 +201,7 @@ TEST(DLReader, MatrixLayouts) {
   expectOutcomes({
       {"full matrix", "dl n 2 data: 0 1.5 abc 2", "none x none 2x2: 0,1=1.5 1,1=2"},
       {"only whole non-zero numbers", "dl nr 1 nc 7 data: 0 0.0 -0 0e5 3x abc -2.5", "none x none 1x7: 0,6=-2.5"},
+      {"beyond the float range", "dl nr 1 nc 3 data: 1e39 -1e39 nan", "none x none 1x3: 0,0=inf 0,1=-inf 0,2=nan"},
       {"matrices follow one another", "dl n 2 nm 2 data: 1 0 0 2\n3\n0\n0\n4",
        "none x none 2x2: 0,0=1 1,1=2 | none x none 2x2: 0,0=3 1,1=4"},
       {"full without diagonal", "dl n 3 nm 2 diagonal absent data: 1 2 3 4 5 6 7",
@@ -217,8 +231,10 @@ TEST(DLReader, MatrixLayouts) {
       {"block row outside", "dl n 2 format bm data: r 1 to 3 c all value 1", "error: row number out of range = 3"},
       {"block column outside", "dl n 2 format bm data: r 1 c 0 value 1", "error: column number out of range = 0"},
       {"block row list junk", "dl n 2 format bm data: r 1 x c 1 value 1", "error: row number out of range = x"},
-      {"block asks for too many cells", "dl n 32767 format bm data: r all c all value 1",
-       "error: block matrix sets too many cells = 1073676289"},
+      {"block asks for too many cells", "dl n 2049 format bm data: r all c all value 1",
+       "error: block matrix sets more than 4194304 cells = 4198401"},
+      {"block cells count with repeats", "dl n 1449 format bm data: r all c all value 1 r all c all value 2",
+       "error: block matrix sets more than 4194304 cells = 4199202"},
   });
 }
 

@@ -1,7 +1,7 @@
-#include "indexmap.h"
-
+// The common header is all a caller needs for the index maps.
 #include <gtest/gtest.h>
 
+#include "common.h"
 #include "expect_throw.h"
 
 using namespace kiv;

@@ -1,13 +1,11 @@
-#include "randomsubset.h"
-
+// The common header is all a caller needs for subsets and the generator.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 
+#include "common.h"
 #include "expect_throw.h"
-#include "mersennetwister.h"
-#include "randominit.h"
 
 using namespace kiv;
 
@@ -43,9 +41,27 @@ TEST(MersenneTwister, UniformStaysInItsClosedRange) {
   }
 }
 
+// Puts the shared generator back as it was at process start for the
+// test's length, and then as the test found it, so that the test sees the
+// start state however often it runs in one process.
+class FreshGenerator {
+ public:
+  FreshGenerator() : _saved(CRandomInit::_lib), _bSaved(CRandomInit::_bInitialized) {
+    CRandomInit::_lib = util::CMersenneTwister(0);
+    CRandomInit::_bInitialized = false;
+  }
+  ~FreshGenerator() {
+    CRandomInit::_lib = _saved;
+    CRandomInit::_bInitialized = _bSaved;
+  }
+
+ private:
+  const util::CMersenneTwister _saved;
+  const bool _bSaved;
+};
+
 TEST(CRandomInit, OnlyTheFirstObjectSeeds) {
-  // The process must not have seeded yet: no other test makes a CRandomInit.
-  ASSERT_FALSE(CRandomInit::_bInitialized);
+  FreshGenerator fresh;
   CRandomInit first(42);
   CRandomInit second(7);
   CRandomInit third;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "expect_throw.h"
@@ -64,17 +66,25 @@ TEST(TokenStream, SeparatorsApplyFromTheNextStep) {
   EXPECT_EQ(walk(ts, "nnnnnn"), "c d e n 5 -");
 }
 
-TEST(TokenStream, LineLengthLimit) {
+TEST(TokenStream, ReadsLinesOfAnyLengthWhole) {
   TempDir dir;
-  const std::string longest(9999, 'x');
-  TokenStream fits(dir.write("fits", "a\n" + longest + "\nb"));
-  EXPECT_EQ(std::string(fits.next()), "a");
-  EXPECT_EQ(std::string(fits.next()), longest);
-  EXPECT_EQ(std::string(fits.next()), "b");
+  for (std::size_t length : {9999, 10000, 100000}) {
+    const std::string line(length, 'x');
+    TokenStream ts(dir.write("t", "a\n" + line + "\nb"));
+    EXPECT_EQ(walk(ts, "nnnn"), "a " + line + " b -") << length;
+  }
+}
 
-  // The over-long line ends the stream: neither it nor what follows is read.
-  TokenStream ends(dir.write("ends", "a\n" + longest + "y\nb"));
-  EXPECT_EQ(walk(ends, "nnnf"), "a - - -");
+TEST(TokenStream, RefusesARunawayLine) {
+  // A line feed never comes: zero bytes, which read as no token.
+  TempDir dir;
+  const std::string name = dir.path("runaway");
+  std::ofstream(name.c_str()) << "a\n";
+  std::filesystem::resize_file(name, 2 + TokenStream::kMaxLine);
+  TokenStream ts(name);
+  EXPECT_EQ(walk(ts, "n"), "a");
+  EXPECT_EQ(thrownMessage([&] { ts.next(); }),
+            "TokenStream::readLine() - line of 67108864 characters or more in file = " + name);
 }
 
 TEST(TokenStream, StreamsKeepTheirOwnPosition) {
