@@ -106,6 +106,13 @@ bool PureMetaMatrix(EMetaMatrix mm);
 // such a value is undefined).
 float narrowWeight(double d);
 
+// A weight read from its text as a decimal number: after leading white
+// space, an optional sign, digits, a point and digits, and an exponent; 0
+// for a text that begins otherwise, so "0x10", "nan" and "inf" read as 0 or
+// their leading "0". Beyond the float range it is the largest finite float
+// of its sign, so that every weight writes as a number.
+float decimalWeight(const std::string& text);
+
 }  // namespace util
 }  // namespace kiv
 

@@ -293,7 +293,7 @@ class CNetXmlT {
       if (t == targetMap.end()) throw invalid("'target' node");
       if (!edge->Attribute(std::string("type"))) throw invalid("'type'");
       const std::string* value = edge->Attribute(std::string("value"));
-      const float x = value ? kiv::netxml::toFloat(kiv::util::toDouble(*value)) : 1.0f;
+      const float x = value ? kiv::util::decimalWeight(*value) : 1.0f;
       const index_type row = static_cast<index_type>(s->second);
       const index_type col = static_cast<index_type>(t->second);
       getGraphEdgeProperties(g.addEdge(row, col, EdgePayload(x)), edge);

@@ -33,9 +33,6 @@ void getProperties(CAttributes& attribs, const TiXmlElement* elem);
 // The ids of ns to their indices; a node without an id is refused.
 void nodeMap(const CNodeSet& ns, NodeMap& map);
 
-// A weight as the edge payload holds it.
-float toFloat(double d);
-
 }  // namespace netxml
 }  // namespace kiv
 

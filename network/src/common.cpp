@@ -138,6 +138,43 @@ float narrowWeight(double d) {
   return static_cast<float>(d);
 }
 
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+const char* skipDigits(const char* p) {
+  while (isDigit(*p)) ++p;
+  return p;
+}
+
+}  // namespace
+
+float decimalWeight(const std::string& text) {
+  const char* p = text.c_str();
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const char* const start = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* const whole = p;
+  p = skipDigits(p);
+  bool digits = p != whole;
+  if (*p == '.') {
+    const char* const fraction = p + 1;
+    p = skipDigits(fraction);
+    digits = digits || p != fraction;
+  }
+  if (!digits) return 0.0f;
+  if (*p == 'e' || *p == 'E') {
+    const char* exponent = p + 1;
+    if (*exponent == '+' || *exponent == '-') ++exponent;
+    if (isDigit(*exponent)) p = skipDigits(exponent);
+  }
+  // strtod reads the decimal prefix alone, so none of its other forms
+  // (hexadecimal, infinities, NaN) can come in.
+  const double d = std::strtod(std::string(start, p).c_str(), nullptr);
+  const double max = std::numeric_limits<float>::max();
+  return narrowWeight(d > max ? max : d < -max ? -max : d);
+}
+
 }  // namespace util
 }  // namespace kiv
 

@@ -1,7 +1,5 @@
 #include "netxmlread.h"
 
-#include <cfloat>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -96,14 +94,6 @@ void nodeMap(const CNodeSet& ns, NodeMap& map) {
                           "' has no 'id' attribute");
     map[id] = i;  // a repeated id names its later node
   }
-}
-
-// A weight beyond the float range becomes an infinity, as the hardware
-// rounds it; converting it directly is undefined.
-float toFloat(double d) {
-  if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(d);
 }
 
 }  // namespace netxml

@@ -1,6 +1,5 @@
 #include "dump/exportnetwork.h"
 
-#include <cfloat>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -42,16 +41,6 @@ index_type dimension(int count) {
                                                         : static_cast<index_type>(count);
 }
 
-// An edge strength as the edge's weight: its leading number, 0 without one,
-// and a magnitude beyond float an infinity (a direct conversion would be
-// undefined).
-float weight(const char* strength) {
-  const double d = kiv::util::toDouble(strength);
-  if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(d);
-}
-
 // Indexes of the node sets, each built on first use. The node sets are
 // complete before the first graph is added, so an index stays right.
 class CNodeIndexes {
@@ -89,7 +78,7 @@ void loadEdges(PGconn* conn, const std::string& sourceType, const std::string& t
     const int s = rows.nodeIndex(source);
     const int t = cols.nodeIndex(target);
     if (s < 0 || t < 0) continue;
-    CAttrEdge edge(weight(PQgetvalue(result.get(), r, 4)));
+    CAttrEdge edge(kiv::util::decimalWeight(PQgetvalue(result.get(), r, 4)));
     edge.attr().add("edgeType", CData(cell(result, r, 2)));
     edge.attr().add("edgeStrength", CData(cell(result, r, 4)));
     edge.attr().add("edgeConfidence", CData(cell(result, r, 5)));

@@ -5,15 +5,17 @@
 
 #include <libpq-fe.h>
 
+#include "load/settledids.h"
 #include "netxml2.h"
 
 namespace torvex {
 namespace load {
 
-// Edges name their nodes by the identifiers of the file. An edge whose
-// identifier the store holds is left alone; a failed probe of the edge table
-// or a failed insert is reported and passed over. The weight is not stored.
-void getEdges(PGconn* conn, const CNetwork& myNetwork);
+// Edges name their nodes by the identifiers the node pass settled on: the
+// file's, unless a node was renamed or found under another identifier. An
+// edge whose identifier the store holds is left alone; a failed insert is
+// reported and passed over. The weight is not stored.
+void getEdges(PGconn* conn, const CNetwork& myNetwork, const CSettledIds& settled);
 
 }  // namespace load
 }  // namespace torvex

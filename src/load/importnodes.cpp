@@ -80,7 +80,9 @@ std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::ite
   for (int renames = 0;; ++renames) {
     const std::string id = escapeLiteral(conn, nodeIt->id());
     std::cout << id << "\n";
-    CResult found = runQuery(conn, "select nodetype from node where nodeID=get_canonical('" + id + "')");
+    // The node found may be another one that the store names this node by
+    // (an alias); it is then that node that the import links and updates.
+    CResult found = runQuery(conn, "select nodetype, nodeID from node where nodeID=get_canonical('" + id + "')");
     if (PQntuples(found.get()) == 0) {
       runQuery(conn, "insert into node (nodeID,nodeType) values ('" + id + "','" + table + "')");
       runQuery(conn, "insert into " + tableName + " (nodeID, name) values ('" + id + "','" + id + "')");
@@ -88,7 +90,7 @@ std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::ite
       std::cout << id << " **** " << storeId << "\n";
       return storeId;
     }
-    if (tableName == PQgetvalue(found.get(), 0, 0)) return nodeIt->id();
+    if (tableName == PQgetvalue(found.get(), 0, 0)) return PQgetvalue(found.get(), 0, 1);
     if (renames == kMaxRenames)
       failRun("Node " + id + " of " + tableName + ": its identifier is still held by another class after " +
               std::to_string(kMaxRenames) + " renamings\n");
@@ -96,15 +98,19 @@ std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::ite
   }
 }
 
-void getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& documentID) {
+CSettledIds getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& documentID) {
   const std::string document = escapeLiteral(conn, documentID);
+  CSettledIds settled;
   for (const CNodeSet& nodeSet : myNetwork.nodeSets()) {
     // Renamings change this copy only.
     CNodeSet work = nodeSet;
     const std::string tableName = EMM2nodeType(work.type());
     std::cout << tableName << "\n\n";
     for (CNodeSet::iterator it = work.begin(); it != work.end(); ++it) {
-      const std::string id = escapeLiteral(conn, insertNode(conn, tableName, it));
+      const int position = static_cast<int>(it - work.begin());
+      const std::string storeId = insertNode(conn, tableName, it);
+      settled.settle(work.type(), position, nodeSet.node(position).id(), storeId);
+      const std::string id = escapeLiteral(conn, storeId);
       runQuery(conn, "insert into node2document (nodeID, documentID) values ('" + id + "','" + document + "')");
       // The probe is sent for every node; its columns are quoted only
       // for a node that has properties to write.
@@ -114,6 +120,7 @@ void getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& docume
       runQuery(conn, nodeUpdate(conn, tableName, probe, it->attributes(), id));
     }
   }
+  return settled;
 }
 
 }  // namespace load

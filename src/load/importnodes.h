@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "load/settledids.h"
 #include "netxml2.h"
 
 namespace torvex {
@@ -21,14 +22,16 @@ std::string EMM2nodeType(kiv::EMetaMatrix type);
 std::string setSource(PGconn* conn, const std::string& path);
 
 // Finds or inserts the node in its class table's class; returns the
-// identifier under which the store holds it. An identifier that the store
-// holds in another class is prefixed with the table name and looked up again,
-// which changes the node's identifier.
+// identifier under which the store holds it, which for a node found through
+// an alias is the canonical one. An identifier that the store holds in
+// another class is prefixed with the table name and looked up again, which
+// changes the node's identifier.
 std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::iterator nodeIt);
 
 // The node pass over every node set of the network. It works on copies of
-// the node sets, so the network keeps the identifiers of the file.
-void getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& documentID);
+// the node sets, so the network keeps the identifiers of the file; what each
+// node became in the store is returned for the edge pass.
+CSettledIds getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& documentID);
 
 }  // namespace load
 }  // namespace torvex

@@ -10,6 +10,7 @@ namespace load {
 namespace {
 
 std::size_t sent = 0;
+std::size_t passedOver = 0;
 
 CResult send(PGconn* conn, const std::string& query) {
   ++sent;
@@ -33,6 +34,7 @@ CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType exp
     return result;
   }
   reportFailure(conn, query, result);
+  ++passedOver;
   runQuery(conn, "ROLLBACK TO SAVEPOINT torvex_passed_over");
   runQuery(conn, "RELEASE SAVEPOINT torvex_passed_over");
   return CResult();
@@ -46,6 +48,8 @@ std::string runValueQuery(PGconn* conn, const std::string& query) {
 }
 
 std::size_t statementsSent() { return sent; }
+
+std::size_t statementsPassedOver() { return passedOver; }
 
 }  // namespace load
 }  // namespace torvex

@@ -31,6 +31,9 @@ std::string runValueQuery(PGconn* conn, const std::string& query);
 // The number of statements sent so far through the functions above.
 std::size_t statementsSent();
 
+// The number of statements that runPassedOver reported and undid so far.
+std::size_t statementsPassedOver();
+
 }  // namespace load
 }  // namespace torvex
 

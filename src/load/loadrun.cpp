@@ -1,5 +1,6 @@
 #include "load/loadrun.h"
 
+#include <cstddef>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "load/importquery.h"
 #include "load/importtransaction.h"
 #include "load/loadsettings.h"
+#include "load/storabletext.h"
 #include "netxml2.h"
 
 namespace torvex {
@@ -34,15 +36,21 @@ int body(int argc, char** argv) {
   // The network is complete before the transaction begins, so a file that
   // cannot be read leaves the store untouched.
   readTorvexNetwork(settings.input_file, myNetwork);
+  requireStorableText(myNetwork);
 
   std::cout << "Database Update...\n";
   CImportTransaction transaction(conn);
   const std::string docID = setSource(conn, settings.input_file);
-  getNodes(conn, myNetwork, docID);
-  getEdges(conn, myNetwork);
+  const CSettledIds settled = getNodes(conn, myNetwork, docID);
+  getEdges(conn, myNetwork, settled);
   transaction.commit();
   std::cout << "Done \n";
-  return 0;
+  // What was passed over is committed without it: a script must be able to
+  // tell that from a complete import.
+  const std::size_t passedOver = statementsPassedOver();
+  if (passedOver == 0) return 0;
+  std::cout << passedOver << (passedOver == 1 ? " statement was" : " statements were") << " refused and passed over\n";
+  return 1;
 }
 
 }  // namespace

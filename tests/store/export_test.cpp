@@ -88,4 +88,41 @@ TEST(Export, FailuresEndWithStatus1AndNoFile) {
   }
 }
 
+// An edge strength is read as a decimal number only, and one beyond the
+// float range as the largest finite float of its sign: every edge value of
+// the file keeps the number form, while edgeStrength keeps the text.
+TEST(Export, EdgeStrengthsAreDecimalNumbers) {
+  const std::string max = "340282346638528859811704183484516925440.0000";
+  struct CCase {
+    std::string edgeID;
+    std::string ends;  // as the file writes them
+    std::string strength;
+    std::string value;
+  };
+  const std::vector<CCase> cases = {
+      {"a_mira_knows_a_jon", "source=\"a_mira\" target=\"a_jon\"", "0x10", "0.0000"},
+      {"ab''c_knows_a_mira", "source=\"ab&apos;c\" target=\"a_mira\"", "nan", "0.0000"},
+      {"a_mira_hasSkill_k_weaving", "source=\"a_mira\" target=\"k_weaving\"", "-infinity", "0.0000"},
+      {"ab''c_hasSkill_k_weaving", "source=\"ab&apos;c\" target=\"k_weaving\"", "1e39", max},
+      {"a_jon_hasSkill_k_latin", "source=\"a_jon\" target=\"k_latin\"", "-1e39", "-" + max},
+      {"a_mira_memberOf_o_guild", "source=\"a_mira\" target=\"o_guild\"", " 2.5e1x", "25.0000"},
+  };
+  CScratchDb db;
+  for (const CCase& c : cases)
+    db.query("UPDATE edge SET edgeStrength = '" + c.strength + "' WHERE edgeID = '" + c.edgeID + "'");
+  CScratchDir dir;
+  const std::string output = dir.path() + "/out.xml";
+  CToolRun run = teststore::runDump(db, output);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string file = readFile(output).value_or("");
+  for (const CCase& c : cases) {
+    const std::size_t edge = file.find("<edge " + c.ends + " type=\"double\" value=\"" + c.value + "\">");
+    EXPECT_NE(edge, std::string::npos) << c.strength;
+    EXPECT_EQ(file.find("<property name=\"edgeStrength\" type=\"string\" value=\"" + c.strength + "\" />", edge),
+              file.find("<property name=\"edgeStrength\"", edge))
+        << c.strength;
+  }
+  EXPECT_EQ(teststore::xmlProblems(output), "");
+}
+
 }  // namespace

@@ -67,6 +67,16 @@ CImportRun importFile(const std::string& db, const std::string& file, const std:
   return result;
 }
 
+std::string untrustedEdgeReport(const std::string& source, const std::string& target) {
+  const std::string id = source + "_Agent2Agent_" + target;
+  return "Error executing query insert into edge (edgeID,sourceID,targetID,edgeType, \"edgeconfidence\") values ('" +
+         id + "', '" + source + "', '" + target +
+         "', 'Agent2Agent', 'bad')\n"
+         "ERROR:  new row for relation \"edge\" violates check constraint \"trusted\"\n"
+         "DETAIL:  Failing row contains (" +
+         id + ", " + source + ", " + target + ", Agent2Agent, null, bad).\n";
+}
+
 std::string connectionLine(const std::string& db) {
   return "host='" + teststore::host() + "' user='dba' dbname='" + db + "'\n";
 }

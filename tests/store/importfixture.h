@@ -48,6 +48,10 @@ std::string connectionLine(const std::string& db);
 // The lines of a run that reads the file and begins the update.
 extern const char* const kReadLines;
 
+// The report of an edge insert of Agent to Agent with the edgeConfidence
+// 'bad', which the check constraint "trusted" refuses.
+std::string untrustedEdgeReport(const std::string& source, const std::string& target);
+
 }  // namespace testimport
 
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ using testimport::CScratchDir;
 using testimport::importFile;
 using testimport::kReadLines;
 using testimport::torvex;
+using testimport::untrustedEdgeReport;
 using teststore::CScratchDb;
 using teststore::host;
 using teststore::Rows;
@@ -201,14 +203,14 @@ TEST(ImportMerge, IdentifierOfAnotherClassIsPrefixed) {
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, connectionLine(db.name()) + kReadLines +
                          "Agent\n\nx\nAgent_x\nAgent_x **** Agent_x\nSkill\n\nk\nk **** k\n"
-                         "x\tAgent\tk\tSkill\nDone \n");
+                         "Agent_x\tAgent\tk\tSkill\nDone \n");
   EXPECT_EQ(nodeRows(db), (Rows{{"Agent_x", "Agent"}, {"k", "Skill"}, {"x", "Skill"}}));
   EXPECT_EQ(db.query("select nodeid, name, title from agent"), (Rows{{"Agent_x", "Agent_x", "boss"}}));
   EXPECT_EQ(db.query("select nodeid, name, description from skill order by nodeid"),
             (Rows{{"k", "k", ""}, {"x", "X", ""}}));
   EXPECT_EQ(linkRows(db), (Rows{{"Agent_x", "1"}, {"k", "1"}}));
-  // Edges name their nodes as the file does.
-  EXPECT_EQ(edgeRows(db), (Rows{{"x_Agent2Skill_k", "x", "k", "Agent2Skill", "", ""}}));
+  // The edge names the agent as renamed, not the skill x.
+  EXPECT_EQ(edgeRows(db), (Rows{{"Agent_x_Agent2Skill_k", "Agent_x", "k", "Agent2Skill", "", ""}}));
 }
 
 TEST(ImportMerge, StoreFunctionThatGivesNoPlaceEndsTheRun) {
@@ -257,24 +259,16 @@ TEST(ImportMerge, RefusedEdgeIsPassedOver) {
     const std::string path =
         dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a"), node("b")}), graph("agent", "agent", edges)));
     CImportRun run = importFile(db.name(), path, {"-h", host()});
-    EXPECT_EQ(run.status, 0) << run.out;
+    // The rest is committed, but the run tells that it was not all.
+    EXPECT_EQ(run.status, 1) << run.out;
 
-    const std::string id = last ? "b_Agent2Agent_b" : "a_Agent2Agent_b";
-    const std::string ends = last ? "b', 'b" : "a', 'b";
-    const std::string report =
-        "Error executing query insert into edge (edgeID,sourceID,targetID,edgeType, "
-        "\"edgeconfidence\") values ('" +
-        id + "', '" + ends +
-        "', 'Agent2Agent', 'bad')\n"
-        "ERROR:  new row for relation \"edge\" violates check constraint \"trusted\"\n"
-        "DETAIL:  Failing row contains (" +
-        id + ", " + (last ? "b, b" : "a, b") + ", Agent2Agent, null, bad).\n";
+    const std::string report = last ? untrustedEdgeReport("b", "b") : untrustedEdgeReport("a", "b");
     const std::string lines = "a\tAgent\tb\tAgent\n" + std::string(last ? "" : report) + "b\tAgent\ta\tAgent\n" +
-                              "b\tAgent\tb\tAgent\n" + (last ? report : "");
+                              "b\tAgent\tb\tAgent\n" + (last ? report : "") +
+                              "Done \n1 statement was refused and passed over\n";
     const std::size_t at = run.out.find("a\tAgent\tb\tAgent\n");
     ASSERT_NE(at, std::string::npos) << run.out;
-    EXPECT_EQ(run.out.substr(at, lines.size()), lines);
-    EXPECT_EQ(run.out.substr(run.out.size() - 6), "Done \n");
+    EXPECT_EQ(run.out.substr(at), lines);
 
     EXPECT_EQ(nodeRows(db), (Rows{{"a", "Agent"}, {"b", "Agent"}}));
     EXPECT_EQ(db.query("select edgeid, edgeconfidence from edge order by edgeid"),
@@ -282,6 +276,60 @@ TEST(ImportMerge, RefusedEdgeIsPassedOver) {
                    : (Rows{{"b_Agent2Agent_a", ok}, {"b_Agent2Agent_b", ok}}));
     EXPECT_EQ(db.query("select count(*) from document"), (Rows{{"1"}}));
   }
+}
+
+TEST(ImportMerge, RefusedEdgeProbeEndsTheRun) {
+  CScratchDir dir;
+  CScratchDb db(CScratchDb::TPL_EMPTY);
+  // A store user who may read only some columns of edge.
+  const std::string reader = db.name() + "_reader";
+  db.query("create role " + reader + " login; grant select, insert, update on all tables in schema public to " +
+           reader + "; grant usage on all sequences in schema public to " + reader + "; revoke select on edge from " +
+           reader + "; grant select (edgeid) on edge to " + reader);
+  const std::string path =
+      dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a")}),
+                                 graph("agent", "agent", {edge("a", "a", {property("edgeStrength", "0.5")})})));
+  CImportRun run = importFile(db.name(), path, {"-h", host(), "-u", reader});
+  EXPECT_EQ(run.status, 1) << run.out;
+  const std::string tail =
+      "a\na **** a\nError executing query select * from edge limit 1\nERROR:  permission denied for table edge\n";
+  EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), tail.size())), tail) << run.out;
+  EXPECT_EQ(db.query("select count(*) from document"), (Rows{{"0"}}));
+  EXPECT_EQ(nodeRows(db), Rows{});
+  EXPECT_EQ(edgeRows(db), Rows{});
+  db.query("drop owned by " + reader + "; drop role " + reader);
+}
+
+TEST(ImportMerge, EdgePropertiesThatNameTheFixedColumns) {
+  CScratchDir dir;
+  CScratchDb db(CScratchDb::TPL_EMPTY);
+  const std::string path =
+      dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a"), node("b"), node("c")}),
+                                 graph("agent", "agent",
+                                       {// Another spelling of the type column gives the type...
+                                        edge("a", "b", {property("edgetype", "likes")}),
+                                        // ...unless edgeType itself is there too.
+                                        edge("a", "c", {property("EDGETYPE", "other"), property("edgeType", "knows")}),
+                                        // The identifier and the ends are the edge's own.
+                                        edge("b", "a",
+                                             {property("sourceID", "zzz"), property("EDGEID", "qqq"),
+                                              property("&quot;targetid&quot;", "t"), property("edgeConfidence", "1")}),
+                                        // A quoted name keeps its letter case, so this names no column.
+                                        edge("b", "c", {property("&quot;edgeType&quot;", "nope")})})));
+  CImportRun run = importFile(db.name(), path, {"-h", host()});
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::string unused =
+      " of edge b_Agent2Agent_a is not stored: the edge's identifier and ends are set by the import\n";
+  const std::string lines = "a\tAgent\tb\tAgent\na\tAgent\tc\tAgent\nb\tAgent\ta\tAgent\nProperty sourceID" + unused +
+                            "Property EDGEID" + unused + "Property \"targetid\"" + unused +
+                            "b\tAgent\tc\tAgent\nDone \n";
+  const std::size_t at = run.out.find("a\tAgent\tb\tAgent\n");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(at), lines);
+  EXPECT_EQ(edgeRows(db), (Rows{{"a_knows_c", "a", "c", "knows", "", ""},
+                                {"a_likes_b", "a", "b", "likes", "", ""},
+                                {"b_Agent2Agent_a", "b", "a", "Agent2Agent", "", "1"},
+                                {"b_Agent2Agent_c", "b", "c", "Agent2Agent", "", ""}}));
 }
 
 }  // namespace

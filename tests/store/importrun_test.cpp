@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/runexit.h"
@@ -91,6 +92,52 @@ TEST(ImportRun, UnreadableFileLeavesTheStoreUntouched) {
     const std::string head = connectionLine(db.name()) + "Reading XML...\n" + c.after;
     EXPECT_EQ(run.out.substr(0, head.size()), head) << c.what;
     EXPECT_EQ(run.out.find("Database Update"), std::string::npos) << c.what;
+    EXPECT_EQ(storeCounts(db), before) << c.what;
+  }
+}
+
+TEST(ImportRun, ZeroByteInStoredTextLeavesTheStoreUntouched) {
+  CScratchDir dir;
+  // Agents, each with its properties, and a loop on the first of them with
+  // its edge type.
+  const auto file = [](const std::vector<std::pair<std::string, std::string>>& agents, const std::string& edgeType) {
+    std::string nodes;
+    for (const auto& a : agents)
+      nodes += "<node id=\"" + a.first + "\"><properties>" + a.second + "</properties></node>";
+    const std::string id = agents[0].first;
+    return torvex(
+        "<nodeset type=\"agent\" id=\"Agent\">" + nodes + "</nodeset>",
+        "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\"><edge source=\"" + id + "\" target=\"" + id +
+            "\" type=\"double\" value=\"1\"><properties><property name=\"edgeType\" type=\"string\" value=\"" +
+            edgeType + "\"/></properties></edge></graph>");
+  };
+  const auto property = [](const std::string& name, const std::string& value) {
+    return "<property name=\"" + name + "\" type=\"string\" value=\"" + value + "\"/>";
+  };
+  struct CCase {
+    std::string what;
+    std::string file;
+    std::string line;
+  };
+  const std::vector<CCase> cases = {
+      // Cut at the zero byte, both would be the node zz.
+      {"identifier", file({{"zz&#x00;one", ""}, {"zz&#x00;two", ""}}, "knows"),
+       "Node Agent zz&#x00;one holds a zero byte in its identifier"},
+      {"property name", file({{"a", property("ti&#x00;tle", "boss")}}, "knows"),
+       "Node Agent a holds a zero byte in the name of property ti&#x00;tle"},
+      {"property value", file({{"a", property("title", "boss")}, {"b", property("title", "bo&#x00;ss")}}, "knows"),
+       "Node Agent b holds a zero byte in the value of property title"},
+      {"edge type", file({{"a", property("title", "boss")}}, "kn&#x00;ows"),
+       "Edge from Agent a to Agent a holds a zero byte in the value of property edgeType"},
+  };
+  for (const CCase& c : cases) {
+    CScratchDb db;
+    const std::vector<std::string> before = storeCounts(db);
+    CImportRun run = importFile(db.name(), dir.write(c.what + ".xml", c.file), {"-h", host()});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out, connectionLine(db.name()) + "Reading XML...\nDone \nCreating Network...\nDone \n" + c.line +
+                           ", which the store cannot keep; nothing was stored\n")
+        << c.what;
     EXPECT_EQ(storeCounts(db), before) << c.what;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "expect_throw.h"
@@ -122,6 +123,20 @@ TEST(Util, NumberConversions) {
   } reals[] = {{2.5, "2.5000"}, {-0.25, "-0.2500"}, {0.0, "0.0000"}, {0.00005, "0.0001"}, {3, "3.0000"}};
   for (const auto& c : reals) EXPECT_EQ(util::toString(c.d), c.text);
   EXPECT_EQ(util::toString(1e30), "1000000000000000019884624838656.0000");
+}
+
+TEST(Util, DecimalWeight) {
+  const float max = std::numeric_limits<float>::max();
+  const struct {
+    const char* text;
+    float weight;
+  } cases[] = {
+      {"12.5", 12.5f},       {" -3", -3.0f},   {"+.5", 0.5f}, {"5.", 5.0f},        {"2.5e1x", 25.0f}, {"1e", 1.0f},
+      {"1e+", 1.0f},         {"7E-1", 0.7f},   {"", 0.0f},    {"-", 0.0f},         {".", 0.0f},       {"abc", 0.0f},
+      {"0x10", 0.0f},        {"nan", 0.0f},    {"inf", 0.0f}, {"-infinity", 0.0f}, {"1e39", max},     {"-1e999", -max},
+      {"3.4028236e38", max}, {"1e-999", 0.0f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(util::decimalWeight(c.text), c.weight) << c.text;
 }
 
 // The convention of a caller that adds context to a failure.

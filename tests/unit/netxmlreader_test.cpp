@@ -201,13 +201,15 @@ TEST(TorvexReader, EdgesDirectedAndUndirected) {
     std::string entries;
   } cases[] = {
       {"<graph id='g' " + unimodal + ">" + edges + "</graph>",
-       "0,1=0.5000[edgeType=knows] 1,0=0.0000 2,0=inf 2,2=1.0000 "},
+       "0,1=0.5000[edgeType=knows] 1,0=0.0000 2,0=340282346638528859811704183484516925440.0000 2,2=1.0000 "},
       {"<graph id='g' isDirected='true' " + unimodal + ">" + edges + "</graph>",
-       "0,1=0.5000[edgeType=knows] 1,0=0.0000 2,0=inf 2,2=1.0000 "},
+       "0,1=0.5000[edgeType=knows] 1,0=0.0000 2,0=340282346638528859811704183484516925440.0000 2,2=1.0000 "},
       {"<graph id='g' isDirected='TRUE' " + unimodal + ">" + edges + "</graph>",
-       "0,1=0.0000 0,2=inf 1,0=0.0000 2,0=inf 2,2=1.0000 "},
+       "0,1=0.0000 0,2=340282346638528859811704183484516925440.0000 1,0=0.0000 "
+       "2,0=340282346638528859811704183484516925440.0000 2,2=1.0000 "},
       {"<graph id='g' isDirected='' " + unimodal + ">" + edges + "</graph>",
-       "0,1=0.0000 0,2=inf 1,0=0.0000 2,0=inf 2,2=1.0000 "},
+       "0,1=0.0000 0,2=340282346638528859811704183484516925440.0000 1,0=0.0000 "
+       "2,0=340282346638528859811704183484516925440.0000 2,2=1.0000 "},
       {"<graph id='g' isDirected='false' sourceType='agent' targetType='knowledge'>"
        "<edge source='a2' target='k1' type='d' value='-3'/></graph>",
        "1,0=-3.0000 "},
@@ -217,6 +219,30 @@ TEST(TorvexReader, EdgesDirectedAndUndirected) {
     read(torvex(kAgents + kKnowledge, c.graph), net);
     ASSERT_EQ(net.graphs().size(), 1u) << c.graph;
     EXPECT_EQ(entries(net.graphs()[0]), c.entries) << c.graph;
+  }
+}
+
+// Only the decimal form is a number; beyond the float range a value is the
+// largest finite float of its sign, so it writes back as a number.
+TEST(TorvexReader, EdgeValuesAreDecimalNumbers) {
+  const struct {
+    const char* value;
+    const char* entry;
+  } cases[] = {
+      {"0x10", "0,1=0.0000 "},
+      {"nan", "0,1=0.0000 "},
+      {"-infinity", "0,1=0.0000 "},
+      {" 2.5e1x", "0,1=25.0000 "},
+      {"1e39", "0,1=340282346638528859811704183484516925440.0000 "},
+      {"-1e39", "0,1=-340282346638528859811704183484516925440.0000 "},
+  };
+  for (const auto& c : cases) {
+    CNetwork net;
+    read(torvex(kAgents, std::string("<graph id='g' sourceType='agent' targetType='agent'>"
+                                     "<edge source='a1' target='a2' type='double' value='") +
+                             c.value + "'/></graph>"),
+         net);
+    EXPECT_EQ(entries(net.graphs()[0]), c.entry) << c.value;
   }
 }
 

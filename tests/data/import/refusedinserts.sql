@@ -1,0 +1,2 @@
+-- The store refuses an edge of confidence 'bad'.
+ALTER TABLE edge ADD CONSTRAINT trusted CHECK (edgeconfidence <> 'bad');
