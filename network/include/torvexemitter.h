@@ -21,10 +21,11 @@ void appendEscaped(std::string& out, const std::string& text);
 // the "&" of a character reference a second time. The output is collected in
 // a buffer of moderate size and handed to the stream piece by piece; finish
 // hands over the rest. A stream that fails takes no further bytes, and
-// printing goes on regardless: the caller tests the stream.
+// printing goes on regardless: the caller tests the stream. Without a
+// stream the emitter is silent: every call returns at once.
 class CTorvexEmitter {
  public:
-  explicit CTorvexEmitter(std::ostream& out);
+  explicit CTorvexEmitter(std::ostream* out);
   CTorvexEmitter(const CTorvexEmitter&) = delete;
   CTorvexEmitter& operator=(const CTorvexEmitter&) = delete;
 
@@ -38,6 +39,7 @@ class CTorvexEmitter {
   void comment(const std::string& value);
   void unknown(const std::string& value);
   void finish();
+  bool silent() const { return _out == nullptr; }
 
  private:
   struct COpen {
@@ -53,7 +55,7 @@ class CTorvexEmitter {
   void indent(std::size_t depth);
   void flush();
 
-  std::ostream& _out;
+  std::ostream* _out;
   std::string _buf;
   // The open elements, outermost first; slots past _depth are kept for reuse.
   std::vector<COpen> _open;

@@ -28,9 +28,10 @@ std::string graphId(const IGraph::ID& gid);
 // False for the names a node carries as its own id and title.
 inline bool isProperty(const std::string& name) { return name != "id" && name != "title"; }
 
-// The type word of a property holding data, with its first element's text
-// in value. A value of no type is refused.
-const char* propertyValue(const CData& data, std::string& value);
+// The type word of a property holding data; a value of no type is refused.
+const char* propertyType(const CData& data);
+// The text of the property: data's first element.
+std::string propertyText(const CData& data);
 
 // An edge weight as the file carries it.
 inline std::string weightText(float weight) { return util::toString(static_cast<double>(weight)); }

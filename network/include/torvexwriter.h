@@ -59,7 +59,24 @@ class CTorvexWriterT {
 
   // Writes the Torvex file of net to out. Throws kiv_exception for a
   // network the format cannot carry; out's state is the caller's to test.
-  void write(std::ostream& out, const NetType& net) {
+  void write(std::ostream& out, const NetType& net) { walk(&out, net); }
+
+  // Throws what write would throw for net, without writing anything: a
+  // caller that must not touch its output for a refused network asks first.
+  void check(const NetType& net) { walk(nullptr, net); }
+
+ protected:
+  // The attributes written as the properties of the stored entry e; null
+  // when edges carry none.
+  virtual const CAttributes* edgeProperties(ConstEdgeIterator e) const {
+    (void)e;
+    return nullptr;
+  }
+
+ private:
+  // Writes to out, or with a silent emitter when out is null, which skips
+  // the making of every text that cannot fail.
+  void walk(std::ostream* out, const NetType& net) {
     using namespace kiv::torvexwrite;
     kiv::CTorvexEmitter em(out);
     em.declaration("1.0", "UTF-8", "yes");
@@ -113,15 +130,6 @@ class CTorvexWriterT {
     em.finish();
   }
 
- protected:
-  // The attributes written as the properties of the stored entry e; null
-  // when edges carry none.
-  virtual const CAttributes* edgeProperties(ConstEdgeIterator e) const {
-    (void)e;
-    return nullptr;
-  }
-
- private:
   void writeGraph(kiv::CTorvexEmitter& em, const GraphType& g, const kiv::torvexwrite::CNodesetRef& rows,
                   const kiv::torvexwrite::CNodesetRef& cols) {
     em.beginElement("graph");
@@ -135,11 +143,13 @@ class CTorvexWriterT {
         for (ConstEdgeIterator it = g.beginEdges(r); it != g.endEdges(r); ++it) {
           if (r >= rows.size() || it->alter() < 0 || it->alter() >= cols.size())
             throw kiv_exception(kiv::torvex::unplacedEdgeMessage(r, it->alter()));
-          em.beginElement("edge");
-          em.attribute("source", rows.id(r));
-          em.attribute("target", cols.id(it->alter()));
-          em.attribute("type", "double");
-          em.attribute("value", kiv::torvex::weightText(static_cast<float>(it->data())));
+          if (!em.silent()) {
+            em.beginElement("edge");
+            em.attribute("source", rows.id(r));
+            em.attribute("target", cols.id(it->alter()));
+            em.attribute("type", "double");
+            em.attribute("value", kiv::torvex::weightText(static_cast<float>(it->data())));
+          }
           if (const CAttributes* attributes = edgeProperties(it)) kiv::torvexwrite::writeProperties(em, *attributes);
           em.endElement();
         }

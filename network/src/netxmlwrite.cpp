@@ -77,8 +77,8 @@ void setProperties(TiXmlElement* elem, const CAttributes& attributes) {
     // nothing is changed through it.
     const std::string& name = const_cast<CAttribute&>(a).name();
     if (!torvex::isProperty(name)) continue;
-    std::string value;
-    const char* type = torvex::propertyValue(a.data(), value);
+    const char* type = torvex::propertyType(a.data());
+    const std::string value = torvex::propertyText(a.data());
     if (!properties) properties = appendElement(elem, "properties");
     TiXmlElement* property = appendElement(properties, "property");
     property->SetAttribute(std::string("name"), name);

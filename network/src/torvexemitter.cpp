@@ -61,9 +61,12 @@ void appendEscaped(std::string& out, const std::string& text) {
   }
 }
 
-CTorvexEmitter::CTorvexEmitter(std::ostream& out) : _out(out), _depth(0) { _buf.reserve(kFlushSize + 4096); }
+CTorvexEmitter::CTorvexEmitter(std::ostream* out) : _out(out), _depth(0) {
+  if (out) _buf.reserve(kFlushSize + 4096);
+}
 
 void CTorvexEmitter::declaration(const char* version, const char* encoding, const char* standalone) {
+  if (!_out) return;
   if (_depth) child(false);
   _buf += "<?xml ";
   const std::pair<const char*, const char*> fields[] = {
@@ -81,6 +84,7 @@ void CTorvexEmitter::declaration(const char* version, const char* encoding, cons
 }
 
 void CTorvexEmitter::beginElement(const std::string& name) {
+  if (!_out) return;
   if (_buf.size() >= kFlushSize) flush();
   if (_depth) child(false);
   indent(_depth);
@@ -94,6 +98,7 @@ void CTorvexEmitter::beginElement(const std::string& name) {
 }
 
 void CTorvexEmitter::attribute(const std::string& name, const std::string& value) {
+  if (!_out) return;
   const char quote = value.find('"') == std::string::npos ? '"' : '\'';
   _buf += ' ';
   appendEscaped(_buf, name);
@@ -104,6 +109,7 @@ void CTorvexEmitter::attribute(const std::string& name, const std::string& value
 }
 
 void CTorvexEmitter::endElement() {
+  if (!_out) return;
   const COpen& e = _open[--_depth];
   if (e.children == 0) {
     _buf += " />";
@@ -120,6 +126,7 @@ void CTorvexEmitter::endElement() {
 }
 
 void CTorvexEmitter::text(const std::string& value, bool bCData) {
+  if (!_out) return;
   if (_depth) child(true);
   if (bCData) {
     _buf += '\n';
@@ -132,6 +139,7 @@ void CTorvexEmitter::text(const std::string& value, bool bCData) {
 }
 
 void CTorvexEmitter::comment(const std::string& value) {
+  if (!_out) return;
   if (_depth) child(false);
   indent(_depth);
   _buf += "<!--" + value + "-->";
@@ -139,13 +147,16 @@ void CTorvexEmitter::comment(const std::string& value) {
 }
 
 void CTorvexEmitter::unknown(const std::string& value) {
+  if (!_out) return;
   if (_depth) child(false);
   indent(_depth);
   _buf += "<" + value + ">";
   lineEnd();
 }
 
-void CTorvexEmitter::finish() { flush(); }
+void CTorvexEmitter::finish() {
+  if (_out) flush();
+}
 
 void CTorvexEmitter::child(bool bText) {
   COpen& parent = _open[_depth - 1];
@@ -163,7 +174,7 @@ void CTorvexEmitter::lineEnd() {
 void CTorvexEmitter::indent(std::size_t depth) { _buf.append(depth * 4, ' '); }
 
 void CTorvexEmitter::flush() {
-  _out.write(_buf.data(), static_cast<std::streamsize>(_buf.size()));
+  _out->write(_buf.data(), static_cast<std::streamsize>(_buf.size()));
   _buf.clear();
 }
 

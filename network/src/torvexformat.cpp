@@ -15,15 +15,19 @@ void rethrow(kiv_exception& e, const std::string& context) {
 
 std::string graphId(const IGraph::ID& gid) { return gid.name().empty() ? gid.strType() : gid.name(); }
 
-const char* propertyValue(const CData& data, std::string& value) {
+const char* propertyType(const CData& data) {
   switch (data.type()) {
     case CData::SHORT:
     case CData::INT:
     case CData::FLOAT:
-    case CData::DOUBLE: value = util::toString(data(0)); return "double";
-    case CData::STRING: value = data.toString(0); return "string";
+    case CData::DOUBLE: return "double";
+    case CData::STRING: return "string";
     default: throw kiv_exception(kIllegalProperty);
   }
+}
+
+std::string propertyText(const CData& data) {
+  return data.type() == CData::STRING ? data.toString(0) : util::toString(data(0));
 }
 
 std::string emptyNodeIdMessage(int index, const std::string& classWord) {

@@ -39,7 +39,7 @@ bool begin(CTorvexEmitter& em, const TiXmlNode& n) {
 
 // Walks the tree without recursion, whatever its depth.
 void printTorvex(std::ostream& out, const TiXmlDocument& doc) {
-  CTorvexEmitter em(out);
+  CTorvexEmitter em(&out);
   const TiXmlNode* n = doc.FirstChild();
   while (n) {
     if (begin(em, *n)) {

@@ -26,13 +26,13 @@ void writeNodeSet(CTorvexEmitter& em, const CNodeSet& ns) {
 
 void writeProperties(CTorvexEmitter& em, const CAttributes& attributes) {
   bool bOpen = false;
-  std::string value;
   for (const CAttribute& a : attributes) {
     // The modifiable accessor gives the whole name, zero bytes included;
     // nothing is changed through it.
     const std::string& name = const_cast<CAttribute&>(a).name();
     if (!torvex::isProperty(name)) continue;
-    const char* type = torvex::propertyValue(a.data(), value);
+    const char* type = torvex::propertyType(a.data());
+    if (em.silent()) continue;
     if (!bOpen) {
       em.beginElement("properties");
       bOpen = true;
@@ -40,7 +40,7 @@ void writeProperties(CTorvexEmitter& em, const CAttributes& attributes) {
     em.beginElement("property");
     em.attribute("name", name);
     em.attribute("type", type);
-    em.attribute("value", value);
+    em.attribute("value", torvex::propertyText(a.data()));
     em.endElement();
   }
   if (bOpen) em.endElement();

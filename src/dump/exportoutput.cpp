@@ -3,8 +3,7 @@
 #include <iostream>
 
 #include "common/libraryfailure.h"
-#include "common/runexit.h"
-#include "torvexprinter.h"
+#include "dump/outputfile.h"
 
 namespace torvex {
 namespace dump {
@@ -12,17 +11,14 @@ namespace dump {
 void writeExport(const CNetwork& myNetwork, const std::string& outputFile) {
   std::cout << "Writing XML...\n";
   CTorvexWriter writer;
-  const auto print = [&](std::ostream& out) { writer.write(out, myNetwork); };
-  std::string error;
   try {
-    if (!kiv::saveTorvexFile(print, outputFile, error)) {
-      // The file is written while the network is walked, so a refusal can
-      // lie past the point where the file failed. The refusal is what the
-      // run reports, as when the whole network is checked before the file.
-      std::ostream discard(nullptr);
-      print(discard);
-      failRun("Error saving the output file: " + error + "\n");
-    }
+    // The file is written while the network is walked. A network the writer
+    // refuses is found before the file is opened, so that it is reported as
+    // such and no file, pipe or device is touched.
+    writer.check(myNetwork);
+    COutputFile file(outputFile);
+    writer.write(file.stream(), myNetwork);
+    file.commit();
   } catch (const kiv_exception& e) {
     failRun(e);
   }

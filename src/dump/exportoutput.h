@@ -9,9 +9,10 @@
 namespace torvex {
 namespace dump {
 
-// Writes myNetwork to outputFile. A network the writer refuses, or a file
-// that cannot be written, is reported and ends the run with status 1; no
-// file is left behind then.
+// Writes myNetwork to outputFile as COutputFile places it. A network the
+// writer refuses, or a file that cannot be written, is reported and ends the
+// run with status 1; a file that was to be replaced then stays as it was,
+// unless it had to be written in place.
 void writeExport(const CNetwork& myNetwork, const std::string& outputFile);
 
 }  // namespace dump

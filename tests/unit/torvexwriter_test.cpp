@@ -45,11 +45,13 @@ Outcome throughStream(const CNetwork& net) {
   return o;
 }
 
-// Both writers, with and without edge properties, against their documents.
+// Both writers, with and without edge properties, against their documents;
+// the check before writing refuses what writing refuses.
 void expectSamePrint(const CNetwork& net, const std::string& what) {
   const Outcome doc = throughDocument<CTorvex>(net);
   const Outcome stream = throughStream<CTorvexWriter>(net);
   EXPECT_EQ(stream.failure, doc.failure) << what;
+  EXPECT_EQ(failureOf([&] { CTorvexWriter().check(net); }), doc.failure) << what;
   EXPECT_EQ(stream.bytes, doc.bytes) << what;
   const Outcome plainDoc = throughDocument<CNetXmlT<CNetwork> >(net);
   const Outcome plainStream = throughStream<CTorvexWriterT<CNetwork> >(net);
@@ -140,9 +142,9 @@ class CRandomNetwork {
         attributes(n.attributes());
       }
     }
-    for (int g = pick(5); g > 0; --g) {
-      const EMetaMatrix row = order.empty() ? MMP : order[pick(static_cast<int>(order.size()))];
-      const EMetaMatrix col = order.empty() ? MMK : order[pick(static_cast<int>(order.size()))];
+    for (int g = order.empty() ? 0 : pick(5); g > 0; --g) {
+      const EMetaMatrix row = order[static_cast<std::size_t>(pick(static_cast<int>(order.size())))];
+      const EMetaMatrix col = order[static_cast<std::size_t>(pick(static_cast<int>(order.size())))];
       const CNodeSet& rows = *net.getNodeSet(CNodeSet::ID(row));
       const CNodeSet& cols = *net.getNodeSet(CNodeSet::ID(col));
       CGraph& graph = *net.addGraph(IGraph::ID(row, col, chance(2) ? text() : std::string()),
