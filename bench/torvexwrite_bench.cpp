@@ -1,6 +1,7 @@
 // Writes the benchmark network as a Torvex file through both writers: the
 // document path (the binder builds its document, which is then printed) and
-// the stream writer, at a tenth of the size and at full size (100,000 nodes,
+// the stream writer (with the check the exporter makes before it opens its
+// file), at a tenth of the size and at full size (100,000 nodes,
 // 1,000,000 edges). Its floor is writing the same file's bytes from memory,
 // temporary file and rename included. Each run is a child of a process that
 // holds the network, so that every peak is the run's own; the network alone
@@ -101,9 +102,16 @@ CSize runSize(const std::string& dir, long nodes, long edges, int runs) {
           },
           docPath);
     });
+    // As the exporter does it: the network is checked before the file is
+    // opened, then written.
     const CFigure s = measure([&] {
       CTorvexWriter writer;
-      return timedSave([&](std::ostream& out) { writer.write(out, net); }, streamPath);
+      return timedSave(
+          [&](std::ostream& out) {
+            writer.check(net);
+            writer.write(out, net);
+          },
+          streamPath);
     });
     // The bytes are read in the child, outside the time, so that no other
     // run carries them.
