@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiv {
@@ -12,7 +13,7 @@ namespace kiv {
 // Appends text to out as a Torvex file carries an attribute name or value:
 // markup characters as named entities, bytes outside printable ASCII as
 // "&#xHH;", and a well-formed hexadecimal character reference unchanged.
-void appendEscaped(std::string& out, const std::string& text);
+void appendEscaped(std::string& out, std::string_view text);
 
 // Prints XML one piece at a time in TinyXML's layout: the declaration line,
 // four blanks per level, "<x />" for an element without children, an element
@@ -31,9 +32,9 @@ class CTorvexEmitter {
 
   // The XML declaration; a field that is empty is left out.
   void declaration(const char* version, const char* encoding, const char* standalone);
-  void beginElement(const std::string& name);
+  void beginElement(std::string_view name);
   // An attribute of the element begun last, before any of its children.
-  void attribute(const std::string& name, const std::string& value);
+  void attribute(std::string_view name, std::string_view value);
   void endElement();
   void text(const std::string& value, bool bCData);
   void comment(const std::string& value);

@@ -12,7 +12,7 @@ const std::size_t kFlushSize = 1 << 16;
 // Length of the character reference "&#x", hex digits, ";" at pos, else 0.
 // Only such a reference is passed through: any other run starting with
 // "&#x" could carry markup into the file.
-size_t charRefLength(const std::string& s, size_t pos) {
+size_t charRefLength(std::string_view s, size_t pos) {
   if (s.compare(pos, 3, "&#x") != 0) return 0;
   size_t i = pos + 3;
   while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i]))) ++i;
@@ -24,7 +24,7 @@ bool plain(unsigned char c) { return c >= 32 && c <= 126 && c != '&' && c != '<'
 
 }  // namespace
 
-void appendEscaped(std::string& out, const std::string& text) {
+void appendEscaped(std::string& out, std::string_view text) {
   static const char hex[] = "0123456789ABCDEF";
   const size_t n = text.size();
   size_t i = 0;
@@ -32,7 +32,7 @@ void appendEscaped(std::string& out, const std::string& text) {
     // Bytes that stand for themselves go over in one piece.
     size_t run = i;
     while (run < n && plain(static_cast<unsigned char>(text[run]))) ++run;
-    out.append(text, i, run - i);
+    out.append(text.data() + i, run - i);
     if (run == n) break;
     i = run;
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -40,7 +40,7 @@ void appendEscaped(std::string& out, const std::string& text) {
       case '&': {
         const size_t ref = charRefLength(text, i);
         if (ref) {
-          out.append(text, i, ref);
+          out.append(text.data() + i, ref);
           i += ref - 1;
         } else {
           out += "&amp;";
@@ -83,7 +83,7 @@ void CTorvexEmitter::declaration(const char* version, const char* encoding, cons
   lineEnd();
 }
 
-void CTorvexEmitter::beginElement(const std::string& name) {
+void CTorvexEmitter::beginElement(std::string_view name) {
   if (!_out) return;
   if (_buf.size() >= kFlushSize) flush();
   if (_depth) child(false);
@@ -92,14 +92,14 @@ void CTorvexEmitter::beginElement(const std::string& name) {
   appendEscaped(_buf, name);
   if (_open.size() == _depth) _open.emplace_back();
   COpen& e = _open[_depth++];
-  e.name = name;
+  e.name.assign(name.data(), name.size());
   e.children = 0;
   e.bFirstText = false;
 }
 
-void CTorvexEmitter::attribute(const std::string& name, const std::string& value) {
+void CTorvexEmitter::attribute(std::string_view name, std::string_view value) {
   if (!_out) return;
-  const char quote = value.find('"') == std::string::npos ? '"' : '\'';
+  const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
   _buf += ' ';
   appendEscaped(_buf, name);
   _buf += '=';
