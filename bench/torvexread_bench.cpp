@@ -1,26 +1,34 @@
 // Writes a network shaped like a full-store export as a Torvex file and
-// reads it back into a network, at full size (100,000 nodes over the nine
-// node classes, three text attributes each; 1,000,000 edges with the text
-// properties edgeType, edgeStrength and edgeConfidence) and at a tenth of
-// it. Reports the time of each step and the peak memory. Writing and reading
-// each run in a child process of their own, so that each peak is its own.
+// reads it back into a network with both readers, the document reader
+// (the whole file loaded, then the binder's get) and the stream reader, at
+// full size (100,000 nodes over the nine node classes, three text
+// attributes each; 1,000,000 edges with the text properties edgeType,
+// edgeStrength and edgeConfidence) and at a tenth of it. Each read runs
+// several times, each in a child process of its own so that each peak is
+// its own, and is given as min/median/max seconds, as a ratio against the
+// floor of reading the file's bytes alone in the same run, and as peak
+// memory per edge beside the peak of the same network built in memory.
 //
-// Usage: torvexread_bench [nodes edges]   (default 100000 1000000)
+// Usage: torvexread_bench [nodes edges [runs]]   (default 100000 1000000 3)
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "childrun.h"
 #include "netxml2.h"
 #include "torvexloader.h"
 #include "torvexprinter.h"
+#include "torvexstream.h"
 
 using namespace kiv;
 
@@ -77,91 +85,155 @@ long countEdges(const CNetwork& net) {
   return n;
 }
 
-// Runs f in a child process; returns its peak resident set in bytes, or -1
-// when it failed.
-template <class F>
-double inChild(F f) {
+// One read of the file in a child process: the seconds it took, as the
+// child measured them, its peak resident set and the edges it read.
+struct Sample {
+  double seconds;
+  double peak;
+  long edges;
+};
+
+typedef std::function<bool(const std::string& path, long& edges)> Reader;
+
+Sample sample(const Reader& reader, const std::string& path) {
+  Sample s = {-1, -1, -1};
   try {
-    const bench::CChildRun run = bench::runInChild([&](int) { return f() ? 0 : 1; });
-    return run.status == 0 ? run.peakBytes() : -1;
+    const bench::CChildRun run = bench::runInChild([&](int reply) {
+      const Clock::time_point t0 = Clock::now();
+      long edges = 0;
+      if (!reader(path, edges)) return 1;
+      const std::string figures = std::to_string(since(t0)) + " " + std::to_string(edges);
+      return write(reply, figures.data(), figures.size()) == static_cast<ssize_t>(figures.size()) ? 0 : 1;
+    });
+    if (run.status == 0 && std::sscanf(run.reply.c_str(), "%lf %ld", &s.seconds, &s.edges) == 2)
+      s.peak = run.peakBytes();
   } catch (const std::exception&) {
-    return -1;
   }
+  return s;
+}
+
+// The floor: the file's bytes read in pieces, and nothing done with them.
+bool readBytes(const std::string& path, long& edges) {
+  size_t size = 0;
+  const int fd = openTorvexFile(path, size);
+  if (fd < 0) return false;
+  std::vector<char> piece(1 << 16);
+  while (read(fd, piece.data(), piece.size()) > 0) {
+  }
+  close(fd);
+  edges = 0;
+  return true;
+}
+
+bool readByDocument(const std::string& path, long& edges) {
+  CTorvex binder;
+  CNetwork net;
+  std::string error;
+  if (!loadTorvexFile(path, binder.get(), error)) {
+    std::printf("Could not load file %s. Error='%s'.\n", path.c_str(), error.c_str());
+    return false;
+  }
+  binder.get(net);
+  edges = countEdges(net);
+  return true;
+}
+
+bool readByStream(const std::string& path, long& edges) {
+  CTorvexStreamReaderT<CTorvex> reader;
+  CNetwork net;
+  std::string error;
+  if (!reader.read(path, net, error)) {
+    std::printf("Could not load file %s. Error='%s'.\n", path.c_str(), error.c_str());
+    return false;
+  }
+  reader.throwRefusal();
+  edges = countEdges(net);
+  return true;
 }
 
 struct Figures {
-  double readSeconds;
-  double readPeak;
-  double writeSeconds;
+  double min, median, max;
+  double peak;  // the largest of the runs
+  long edges;
 };
 
-Figures run(const std::string& path, long nodes, long edges) {
-  std::printf("== %ld nodes, %ld edges\n", nodes, edges);
-  Figures f = {0, 0, 0};
-  // The timings travel from the children through a file beside the data.
-  const std::string times = path + ".times";
-  const double writePeak = inChild([&] {
-    CNetwork net;
-    Clock::time_point t0 = Clock::now();
-    buildNetwork(net, nodes, edges);
-    const double build = since(t0);
-    t0 = Clock::now();
-    CTorvex binder;
-    binder.set(net);
-    const double set = since(t0);
-    t0 = Clock::now();
-    std::string error;
-    if (!saveTorvexFile(binder.get(), path, error)) {
-      std::printf("cannot save: %s\n", error.c_str());
-      return false;
-    }
-    const double save = since(t0);
-    std::printf("  network built in %.2f s: %ld edges stored\n", build, countEdges(net));
-    std::printf("  write: document %.2f s, file %.2f s, together %.2f s\n", set, save, set + save);
-    FILE* out = std::fopen(times.c_str(), "w");
-    std::fprintf(out, "%f\n", set + save);
-    std::fclose(out);
-    return true;
-  });
-  struct stat st;
-  stat(path.c_str(), &st);
-  std::printf("  file %.1f MB; writing peak (network included) %.0f MB\n", st.st_size / 1e6, writePeak / 1e6);
-
-  f.readPeak = inChild([&] {
-    Clock::time_point t0 = Clock::now();
-    CNetwork net;
-    double load, set;
-    {
-      TiXmlDocument doc;
-      std::string error;
-      if (!loadTorvexFile(path, doc, error)) {
-        std::printf("Could not load file %s. Error='%s'.\n", path.c_str(), error.c_str());
-        return false;
-      }
-      load = since(t0);
-      t0 = Clock::now();
-      CTorvex binder;
-      binder.set(doc);
-      set = since(t0);
-      doc.Clear();  // the caller's copy is no longer needed
-      t0 = Clock::now();
-      binder.get(net);
-    }
-    const double get = since(t0);
-    std::printf("  read: load %.2f s, copy %.2f s, network %.2f s, together %.2f s; %ld edges read\n", load, set, get,
-                load + set + get, countEdges(net));
-    FILE* out = std::fopen(times.c_str(), "a");
-    std::fprintf(out, "%f\n", load + set + get);
-    std::fclose(out);
-    return true;
-  });
-  FILE* in = std::fopen(times.c_str(), "r");
-  if (!in || std::fscanf(in, "%lf %lf", &f.writeSeconds, &f.readSeconds) != 2) f.readPeak = -1;
-  if (in) std::fclose(in);
-  std::remove(times.c_str());
-  std::remove(path.c_str());
-  std::printf("  reading peak %.0f MB, %.2f KB per edge\n", f.readPeak / 1e6, f.readPeak / 1024.0 / edges);
+Figures figuresOf(const Reader& reader, const std::string& path, int runs) {
+  std::vector<double> seconds;
+  Figures f = {0, 0, 0, 0, -1};
+  for (int i = 0; i < runs; ++i) {
+    const Sample s = sample(reader, path);
+    if (s.peak < 0) return Figures{-1, -1, -1, -1, -1};
+    seconds.push_back(s.seconds);
+    f.peak = std::max(f.peak, s.peak);
+    f.edges = s.edges;
+  }
+  std::sort(seconds.begin(), seconds.end());
+  f.min = seconds.front();
+  f.median = seconds[seconds.size() / 2];
+  f.max = seconds.back();
   return f;
+}
+
+struct SizeFigures {
+  Figures floor, document, stream;
+  double networkPeak;
+};
+
+SizeFigures run(const std::string& path, long nodes, long edges, int runs) {
+  std::printf("== %ld nodes, %ld edges\n", nodes, edges);
+  SizeFigures out = {};
+  // The network alone: what a reader cannot do without.
+  Sample built = sample(
+      [&](const std::string&, long& n) {
+        CNetwork net;
+        buildNetwork(net, nodes, edges);
+        n = countEdges(net);
+        return true;
+      },
+      path);
+  out.networkPeak = built.peak;
+  Sample written = sample(
+      [&](const std::string& file, long& n) {
+        CNetwork net;
+        buildNetwork(net, nodes, edges);
+        n = countEdges(net);
+        CTorvex binder;
+        binder.set(net);
+        std::string error;
+        if (saveTorvexFile(binder.get(), file, error)) return true;
+        std::printf("cannot save: %s\n", error.c_str());
+        return false;
+      },
+      path);
+  struct stat st;
+  if (written.peak < 0 || stat(path.c_str(), &st) != 0) {
+    out.floor.min = -1;
+    return out;
+  }
+  std::printf("  %ld edges stored; the network alone peaks at %.0f MB (%.0f B per edge)\n", built.edges,
+              built.peak / 1e6, built.peak / built.edges);
+  std::printf("  file %.1f MB, written (build, document, save) in %.2f s, peak %.0f MB\n", st.st_size / 1e6,
+              written.seconds, written.peak / 1e6);
+  out.floor = figuresOf(readBytes, path, runs);
+  out.document = figuresOf(readByDocument, path, runs);
+  out.stream = figuresOf(readByStream, path, runs);
+  std::remove(path.c_str());
+  const struct {
+    const char* name;
+    const Figures& f;
+  } rows[] = {{"bytes only (floor)", out.floor}, {"document reader", out.document}, {"stream reader", out.stream}};
+  for (const auto& r : rows) {
+    if (r.f.min < 0) {
+      std::printf("  %-19s failed\n", r.name);
+      out.floor.min = -1;
+      continue;
+    }
+    std::printf("  %-19s %6.2f / %6.2f / %6.2f s (%5.1fx the floor), peak %5.0f MB = %4.0f B per edge", r.name, r.f.min,
+                r.f.median, r.f.max, r.f.median / out.floor.median, r.f.peak / 1e6, r.f.peak / edges);
+    if (&r.f != &out.floor) std::printf(", %ld edges read", r.f.edges);
+    std::printf("\n");
+  }
+  return out;
 }
 
 }  // namespace
@@ -169,21 +241,26 @@ Figures run(const std::string& path, long nodes, long edges) {
 int main(int argc, char** argv) {
   const long nodes = argc > 2 ? std::atol(argv[1]) : 100000;
   const long edges = argc > 2 ? std::atol(argv[2]) : 1000000;
+  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   char dir[] = "/tmp/torvexbench.XXXXXX";
   if (!mkdtemp(dir)) {
     std::perror("mkdtemp");
     return 1;
   }
   const std::string path = std::string(dir) + "/export.xml";
-  const Figures tenth = run(path, nodes / 10, edges / 10);
-  const Figures full = run(path, nodes, edges);
+  const SizeFigures tenth = run(path, nodes / 10, edges / 10, runs);
+  const SizeFigures full = run(path, nodes, edges, runs);
   rmdir(dir);
-  if (tenth.readPeak < 0 || full.readPeak < 0) {
+  if (tenth.floor.min < 0 || full.floor.min < 0) {
     std::printf("benchmark failed\n");
     return 1;
   }
-  std::printf("== full against tenth size: reading %.1fx the time, writing %.1fx the time (linear: 10x)\n",
-              full.readSeconds / tenth.readSeconds, full.writeSeconds / tenth.writeSeconds);
-  std::printf("== reading peak %.2f KB per edge (target at most 6)\n", full.readPeak / 1024.0 / edges);
+  std::printf("== full against tenth size (linear: 10x): document reader %.1fx, stream reader %.1fx the time\n",
+              full.document.median / tenth.document.median, full.stream.median / tenth.stream.median);
+  std::printf(
+      "== stream reader at full size: %.2fx the document reader's time, peak %.0f B per edge, of which %.0f B"
+      " beyond the network itself (target: at most 1024 B per edge in all)\n",
+      full.stream.median / full.document.median, full.stream.peak / edges,
+      (full.stream.peak - full.networkPeak) / edges);
   return 0;
 }

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds if needed, starts a throwaway store holding the sample network and
+# Installs what is missing (scripts/needs.sh), builds if needed, starts a throwaway store holding the sample network and
 # runs the round trip: torvexdump exports the whole sample store, torvexload
 # imports that file into an empty store, and torvexdump exports that store
 # again. Shows the second export and how it differs from the first; the store
@@ -9,6 +9,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$ROOT/scripts/needs.sh"
 BUILD=${TORVEX_DEMO_BUILD:-$ROOT/build}
 OUT=${TORVEX_DEMO_OUT:-$BUILD/demo/sample.xml}
 AGAIN="${OUT%.xml}-roundtrip.xml"

@@ -1,11 +1,14 @@
 #!/bin/bash
-# Builds two trees from scratch, one with warnings as errors and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test in
-# both (the store tests start their own throwaway PostgreSQL). Runs the fuzz
-# targets too when scripts/fuzz.sh is there. Exits non-zero on any failure.
+# Installs what is missing (scripts/needs.sh), checks the house style, then
+# builds two trees from scratch, both with warnings as errors and the second
+# also with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every
+# test in both (the store tests start their own throwaway PostgreSQL). Then
+# scripts/fuzz.sh builds the fuzz targets with clang and runs them for a
+# bounded time. Exits non-zero on any failure.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$ROOT/scripts/needs.sh"
 BUILD=${TORVEX_TEST_BUILD:-$ROOT/build-test}
 JOBS=$(nproc)
 
@@ -28,8 +31,6 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     run_tree "$BUILD-asan" -DTORVEX_SANITIZE=ON
 
-if [[ -f "$ROOT/scripts/fuzz.sh" ]]; then
-    echo "== fuzz targets"
-    bash "$ROOT/scripts/fuzz.sh"
-fi
+echo "== fuzz targets"
+bash "$ROOT/scripts/fuzz.sh"
 echo "== all tests passed"

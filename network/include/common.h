@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,14 @@ float decimalWeight(const std::string& text);
 typedef std::int16_t index_type;
 typedef index_type NodeIndex;
 typedef std::vector<std::int16_t> NodeVec;
+
+namespace kiv {
+
+// The most positions an index_type counts: no graph dimension, node set
+// that a graph spans or index map is longer.
+constexpr int kMaxDimension = std::numeric_limits<index_type>::max();
+
+}  // namespace kiv
 
 // The library's exception: a current message and the earlier messages of
 // the same failure, the most recently pushed first. A caller that adds

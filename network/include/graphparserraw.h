@@ -62,7 +62,9 @@ class CGraphParserRaw {
  protected:
   void setDimensions(const std::string& filename, G& g) const {
     const kiv::graphparse::RawMatrixShape shape = kiv::graphparse::measureRawMatrix(filename);
-    if (shape.rows > 32767) throw kiv_exception("CGraphParserRaw::read() - more than 32767 rows in file = " + filename);
+    if (shape.rows > kiv::kMaxDimension)
+      throw kiv_exception("CGraphParserRaw::read() - more than " + kiv::util::toString(kiv::kMaxDimension) +
+                          " rows in file = " + filename);
     if (shape.cells < static_cast<std::uint64_t>(shape.rows) * static_cast<std::uint64_t>(shape.cols))
       throw kiv_exception("CGraphParserRaw::read() - fewer numbers than rows x columns in file = " + filename);
     g.resize(static_cast<index_type>(shape.rows), static_cast<index_type>(shape.cols));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@
 #include "common.h"
 #include "graph.h"
 #include "graphcells.h"
+#include "matrixreader.h"
 
 template <class G>
-class CGraphParserUcinet {
+class CGraphParserUcinet : public kiv::graphparse::CMatrixReaderT<G> {
+  typedef kiv::graphparse::CMatrixReaderT<G> Frame;
+
  public:
   typedef kiv::graphparse::CBinaryPairHeader Header;
   typedef Header::DataType DataType;
@@ -77,25 +81,22 @@ class CGraphParserUcinet {
     finish(out, dataName, "data");
   }
 
-  const std::vector<G>& graphs() const { return _graphs; }
-  // Lets the caller move a graph out instead of copying it.
-  std::vector<G>& graphs() { return _graphs; }
   int numGraphs() const { return _header.nm; }
   const std::vector<std::string>& matrixLabels() const { return _header.matrixLabels; }
 
  protected:
   typedef typename kiv::graphparse::GraphPayload<G>::type Payload;
+  using Frame::_graphs;
+  using Frame::defaultGraphId;
 
   void clear() {
     _header.clear();
     _graphs.clear();
   }
-  void defaultGraphId(const IGraph::ID& id) { _defaultGraphId = id; }
-  IGraph::ID defaultGraphId() const { return _defaultGraphId; }
 
+  // The default identity, named after matrix label m where there is one.
   void initGraph(G& g, int m) const {
-    g.id(_defaultGraphId);
-    if (m < static_cast<int>(_header.matrixLabels.size())) g.name(_header.matrixLabels[static_cast<std::size_t>(m)]);
+    g.id(this->matrixId(m, kiv::MMNONE, kiv::MMNONE, _header.matrixLabels, true));
     g.diagonal(g.bimodal());
   }
 
@@ -107,7 +108,7 @@ class CGraphParserUcinet {
       in.fail("file holds fewer cells than its header announces");
     // Rows cost memory even without cells; matrices without columns would
     // let a few header bytes ask for any number of them.
-    if (cell > 0 && _header.nc == 0 && static_cast<long>(_header.nm) * _header.nr > 32767)
+    if (cell > 0 && _header.nc == 0 && static_cast<long>(_header.nm) * _header.nr > kiv::kMaxDimension)
       in.fail("too many rows without columns");
     _graphs.reserve(static_cast<std::size_t>(_header.nm));
     for (int m = 0; m < _header.nm; ++m) {
@@ -173,8 +174,6 @@ class CGraphParserUcinet {
   }
 
   Header _header;
-  std::vector<G> _graphs;
-  IGraph::ID _defaultGraphId;
 
  private:
   template <class F>
@@ -187,8 +186,10 @@ class CGraphParserUcinet {
   static std::int16_t toShort(const float* w) {
     if (w == nullptr || std::isnan(*w)) return 0;
     const float t = std::trunc(*w);
-    if (t <= -32768.0f) return -32768;
-    if (t >= 32767.0f) return 32767;
+    const std::int16_t low = std::numeric_limits<std::int16_t>::min();
+    const std::int16_t high = std::numeric_limits<std::int16_t>::max();
+    if (t <= low) return low;
+    if (t >= high) return high;
     return static_cast<std::int16_t>(t);
   }
 

@@ -26,6 +26,7 @@
 template <class NetType>
 class CNetXmlT {
  public:
+  typedef NetType NetworkType;
   typedef typename NetType::GraphIterator::value_type GraphType;
   typedef typename GraphType::iterator EdgeIterator;
   typedef typename GraphType::const_iterator ConstEdgeIterator;
@@ -77,18 +78,18 @@ class CNetXmlT {
     const TiXmlElement* mm = nullptr;
     if (!curMetaMatrix) {
       mm = getFirstMetaMatrix(_doc);
-      if (!mm) throw kiv_exception("get(NetType) - internal XML document does not contain <MetaMatrix>");
+      if (!mm) throw kiv_exception(kNoMetaMatrix);
     } else {
       mm = curMetaMatrix->NextSiblingElement("MetaMatrix");
       if (!mm) return nullptr;
     }
     const TiXmlElement* nodes = mm->FirstChildElement("nodes");
-    if (!nodes) throw kiv_exception("get(NetType) - internal XML document does not contain <nodes>");
+    if (!nodes) throw kiv_exception(kNoNodes);
     for (const TiXmlElement* ns = nodes->FirstChildElement("nodeset"); ns; ns = ns->NextSiblingElement()) {
       try {
         getNodeset(net, ns);
       } catch (kiv_exception& e) {
-        kiv::torvex::rethrow(e, "get(NetType) - could not parse internal document's nodeset");
+        rethrow(e, kNodesetFailure);
       }
     }
     if (const TiXmlElement* networks = mm->FirstChildElement("networks")) {
@@ -96,7 +97,7 @@ class CNetXmlT {
         try {
           getGraph(net, g);
         } catch (kiv_exception& e) {
-          kiv::torvex::rethrow(e, "get(NetType) - could not parse internal document's graph");
+          rethrow(e, kGraphFailure);
         }
       }
     }
@@ -104,6 +105,13 @@ class CNetXmlT {
   }
 
  protected:
+  // How get() refuses a document without the elements it needs, and the
+  // contexts it gives the failure of one nodeset or graph element.
+  static constexpr const char* kNoMetaMatrix = "get(NetType) - internal XML document does not contain <MetaMatrix>";
+  static constexpr const char* kNoNodes = "get(NetType) - internal XML document does not contain <nodes>";
+  static constexpr const char* kNodesetFailure = "get(NetType) - could not parse internal document's nodeset";
+  static constexpr const char* kGraphFailure = "get(NetType) - could not parse internal document's graph";
+
   // Reads the attributes of the edge just stored at e from its element.
   virtual void getGraphEdgeProperties(EdgeIterator e, const TiXmlElement* edge) const {
     (void)e;
@@ -127,12 +135,12 @@ class CNetXmlT {
     try {
       setNodes(metaMatrix, net);
     } catch (kiv_exception& e) {
-      kiv::torvex::rethrow(e, kiv::torvex::kNodesFailed);
+      rethrow(e, kiv::torvex::kNodesFailed);
     }
     try {
       setNetworks(metaMatrix, net);
     } catch (kiv_exception& e) {
-      kiv::torvex::rethrow(e, kiv::torvex::kNetworksFailed);
+      rethrow(e, kiv::torvex::kNetworksFailed);
     }
     return metaMatrix;
   }
@@ -166,7 +174,7 @@ class CNetXmlT {
         try {
           setGraphEdges(graph, srcNodes, targetNodes, g);
         } catch (kiv_exception& e) {
-          kiv::torvex::rethrow(e, kiv::torvex::graphEdgesMessage(getGraphId(g.id())));
+          rethrow(e, kiv::torvex::graphEdgesMessage(getGraphId(g.id())));
         }
       }
     }
@@ -182,7 +190,7 @@ class CNetXmlT {
       rowNodeset = setNodeSet(metaMatrix, g.rowNodeSet(), g.rows());
       colNodeset = setNodeSet(metaMatrix, g.colNodeSet(), g.cols());
     } catch (kiv_exception& e) {
-      kiv::torvex::rethrow(e, kiv::torvex::graphNodeSetsMessage(getGraphId(g.id())));
+      rethrow(e, kiv::torvex::graphNodeSetsMessage(getGraphId(g.id())));
     }
   }
 
@@ -228,48 +236,80 @@ class CNetXmlT {
 
   void getNodeset(NetType& net, const TiXmlElement* nodeset) const {
     if (!nodeset) throw kiv_exception("getNodeset() - NULL nodeset pointer passed in");
+    const CNodeSet::ID id = getNodesetId(nodeset);
+    int count = 0;
+    for (const TiXmlElement* c = nodeset->FirstChildElement(); c; c = c->NextSiblingElement()) ++count;
+    typename NetType::NodeSetIterator ns = addNodeset(net, id, count);
+    int i = 0;
+    for (const TiXmlElement* c = nodeset->FirstChildElement(); c; c = c->NextSiblingElement(), ++i)
+      getNode(ns->node(i), c);
+  }
+
+  // The class and name of a nodeset element, from its own attributes.
+  CNodeSet::ID getNodesetId(const TiXmlElement* nodeset) const {
     const kiv::EMetaMatrix type = kiv::netxml::nodesetType(nodeset);
     const std::string* name = nodeset->Attribute(std::string("id"));
     if (!name) throw kiv_exception("getNodeset() - <nodeset> has no 'id' attribute");
-    int count = 0;
-    for (const TiXmlElement* c = nodeset->FirstChildElement(); c; c = c->NextSiblingElement()) ++count;
-    typename NetType::NodeSetIterator ns = net.addNodeSet(CNodeSet::ID(type, *name), count);
+    return CNodeSet::ID(type, *name);
+  }
+
+  // The node set that a nodeset element of count children reads into: a
+  // new one of count nodes, or the one of its class read before.
+  typename NetType::NodeSetIterator addNodeset(NetType& net, const CNodeSet::ID& id, int count) const {
+    typename NetType::NodeSetIterator ns = net.addNodeSet(id, count);
     // A second element of a class already read overwrites its nodes one by
     // one; nodes it does not have are refused, never written past the set.
     if (count > ns->size())
       throw kiv_exception("getNodeset() - <nodeset> of type '" + ns->strType() + "' has " + kiv::util::toString(count) +
                           " nodes, more than the " + kiv::util::toString(ns->size()) + " of the nodeset read before");
-    int i = 0;
-    for (const TiXmlElement* c = nodeset->FirstChildElement(); c; c = c->NextSiblingElement(), ++i) {
-      const std::string* id = c->Attribute(std::string("id"));
-      if (!id) throw kiv_exception("getNodeset() - XML <node> does not have an 'id' attribute");
-      CNode& node = ns->node(i);
-      node.id() = *id;
-      if (const std::string* title = c->Attribute(std::string("title"))) node.title() = *title;
-      getProperties(node.attributes(), c);
-    }
+    return ns;
+  }
+
+  // One child element of a nodeset element into its node.
+  void getNode(CNode& node, const TiXmlElement* elem) const {
+    const std::string* id = elem->Attribute(std::string("id"));
+    if (!id) throw kiv_exception("getNodeset() - XML <node> does not have an 'id' attribute");
+    node.id() = *id;
+    if (const std::string* title = elem->Attribute(std::string("title"))) node.title() = *title;
+    getProperties(node.attributes(), elem);
   }
 
   void getGraph(NetType& net, const TiXmlElement* graph) const {
     if (!graph) throw kiv_exception("getGraph() - NULL graph pointer passed in");
-    const IGraph::ID gid = getGraphId(graph);
-    const std::string* directed = graph->Attribute(std::string("isDirected"));
-    const bool bDirected = !directed || *directed == "true";
-    typename NetType::NodeSetIterator rowSet = existingNodeSet(net, gid.rowType());
-    typename NetType::NodeSetIterator colSet = existingNodeSet(net, gid.colType());
-    if (rowSet->size() == 0 || colSet->size() == 0) return;
-    typename NetType::GraphIterator g =
-        net.addGraph(gid, static_cast<index_type>(rowSet->size()), static_cast<index_type>(colSet->size()));
     NodeMap srcMap;
     NodeMap targetMap;
+    bool bDirected = true;
+    GraphType* g = getGraphHead(net, graph, srcMap, targetMap, bDirected);
+    if (g && verbose()) getEdges(*g, graph, srcMap, targetMap, bDirected);
+  }
+
+  // The graph that a graph element names, added or found and emptied, and
+  // the lookup maps of its node sets, from the element's own attributes.
+  // Null when a node set is empty: the element is then passed over.
+  GraphType* getGraphHead(NetType& net, const TiXmlElement* graph, NodeMap& srcMap, NodeMap& targetMap,
+                          bool& bDirected) const {
+    const IGraph::ID gid = getGraphId(graph);
+    const std::string* directed = graph->Attribute(std::string("isDirected"));
+    bDirected = !directed || *directed == "true";
+    typename NetType::NodeSetIterator rowSet = existingNodeSet(net, gid.rowType());
+    typename NetType::NodeSetIterator colSet = existingNodeSet(net, gid.colType());
+    if (rowSet->size() == 0 || colSet->size() == 0) return nullptr;
+    typename NetType::GraphIterator g =
+        net.addGraph(gid, static_cast<index_type>(rowSet->size()), static_cast<index_type>(colSet->size()));
+    srcMap.clear();
+    targetMap.clear();
     kiv::netxml::nodeMap(*rowSet, srcMap);
     kiv::netxml::nodeMap(*colSet, targetMap);
-    if (verbose()) {
-      try {
-        getGraphEdges(*g, graph, srcMap, targetMap, bDirected);
-      } catch (kiv_exception& e) {
-        kiv::torvex::rethrow(e, "getGraph() - failed to get edges for graph '" + gid.name() + "'");
-      }
+    return &*g;
+  }
+
+  // The edge children of a graph element into g; a failure names the graph.
+  void getEdges(GraphType& g, const TiXmlElement* graph, const NodeMap& srcMap, const NodeMap& targetMap,
+                bool bDirected) const {
+    try {
+      getGraphEdges(g, graph, srcMap, targetMap, bDirected);
+    } catch (kiv_exception& e) {
+      rethrow(e, "getGraph() - failed to get edges for graph '" + g.id().name() + "'");
     }
   }
 
@@ -304,6 +344,9 @@ class CNetXmlT {
   void getProperties(CAttributes& attribs, const TiXmlElement* elem) const {
     kiv::netxml::getProperties(attribs, elem);
   }
+
+  // Adds the caller's context to a failure on its way up.
+  [[noreturn]] static void rethrow(kiv_exception& e, const std::string& context) { kiv::torvex::rethrow(e, context); }
 
  private:
   static typename NetType::NodeSetIterator existingNodeSet(NetType& net, kiv::EMetaMatrix type) {

@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <string>
 
 namespace kiv {
@@ -11,6 +12,20 @@ namespace kiv {
 // elements by recursion and overflows its stack on very deep documents; a
 // Torvex file needs seven levels.
 const int kMaxTorvexNesting = 256;
+
+// How the loading describes a file that cannot be read whole (TinyXML's own
+// words for this case) and a document nested too deep.
+extern const char* const kTorvexOpenFailure;
+std::string torvexNestingRefusal();
+
+// Opens the regular file at path for reading and sets size to its length;
+// -1 when it cannot be opened or is not a regular file.
+int openTorvexFile(const std::string& path, size_t& size);
+
+// True when the "&" at p begins a reference that TinyXML turns into the
+// character the file means: a named entity or "&#x" with two hex digits.
+// Reads at most the six bytes from p, or up to the end of p's text.
+bool startsTorvexEntity(const char* p);
 
 // Brings the bytes of a file into the form TinyXML parses as the format
 // means them: cut at a zero byte (where TinyXML stops reading), without a

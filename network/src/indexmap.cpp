@@ -7,10 +7,8 @@ namespace util {
 
 namespace {
 
-const int kMaxPositions = 32767;
-
 void checkCount(const char* function, int n) {
-  if (n < 0 || n > kMaxPositions)
+  if (n < 0 || n > kMaxDimension)
     throw kiv_exception(std::string(function) + "() - invalid number of positions = " + toString(n));
 }
 
@@ -29,7 +27,8 @@ void createInsertMap(int n, const NodeVec& ins, NodeVec& map) {
       ++j;
     }
     // Position k means k + 1 nodes in the grown set.
-    if (k >= kMaxPositions) throw kiv_exception("createInsertMap() - more than 32767 positions after insertion");
+    if (k >= kMaxDimension)
+      throw kiv_exception("createInsertMap() - more than " + toString(kMaxDimension) + " positions after insertion");
     out[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(k);
     ++k;
   }

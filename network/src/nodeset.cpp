@@ -34,11 +34,10 @@ int CNodeSet::nodeIndex(const std::string& id) const {
 
 namespace {
 
-const int kMaxNodes = 32767;
-
 void checkGrowth(const char* function, std::size_t size, std::size_t more) {
-  if (size + more > static_cast<std::size_t>(kMaxNodes))
-    throw kiv_exception(std::string("CNodeSet::") + function + "() - more than 32767 nodes");
+  if (size + more > static_cast<std::size_t>(kiv::kMaxDimension))
+    throw kiv_exception(std::string("CNodeSet::") + function + "() - more than " +
+                        kiv::util::toString(kiv::kMaxDimension) + " nodes");
 }
 
 }  // namespace

@@ -11,11 +11,7 @@
 
 namespace kiv {
 
-namespace {
-
-// True when the "&" at p begins a reference that TinyXML turns into the
-// character the file means: a named entity or "&#x" with two hex digits.
-bool startsEntity(const char* p) {
+bool startsTorvexEntity(const char* p) {
   const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   static const char* const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
   for (const char* e : named)
@@ -23,7 +19,22 @@ bool startsEntity(const char* p) {
   return p[1] == '#' && p[2] == 'x' && hex(p[3]) && hex(p[4]) && p[5] == ';';
 }
 
-}  // namespace
+const char* const kTorvexOpenFailure = "Failed to open file";
+
+std::string torvexNestingRefusal() {
+  return "Elements nested deeper than " + std::to_string(kMaxTorvexNesting) + " levels";
+}
+
+int openTorvexFile(const std::string& path, size_t& size) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    size = static_cast<size_t>(st.st_size);
+    return fd;
+  }
+  if (fd >= 0) close(fd);
+  return -1;
+}
 
 void prepareTorvexText(std::string& text) {
   const size_t nul = text.find('\0');
@@ -38,7 +49,7 @@ void prepareTorvexText(std::string& text) {
     if (c == '\r') {
       c = '\n';
       if (p + 1 < text.size() && text[p + 1] == '\n') ++p;
-    } else if (c == '&' && !startsEntity(text.c_str() + p)) {
+    } else if (c == '&' && !startsTorvexEntity(text.c_str() + p)) {
       ++stray;
     }
     text[q++] = c;
@@ -49,7 +60,7 @@ void prepareTorvexText(std::string& text) {
   std::string out;
   out.reserve(text.size() + stray * 4);
   for (size_t p = 0; p < text.size(); ++p) {
-    if (text[p] == '&' && !startsEntity(text.c_str() + p))
+    if (text[p] == '&' && !startsTorvexEntity(text.c_str() + p))
       out += "&amp;";
     else
       out += text[p];
@@ -61,7 +72,7 @@ bool loadTorvexText(std::string bytes, TiXmlDocument& doc, std::string& error) {
   doc.Clear();
   prepareTorvexText(bytes);
   if (nestedDeeperThan(bytes.c_str(), kMaxTorvexNesting)) {
-    error = "Elements nested deeper than " + std::to_string(kMaxTorvexNesting) + " levels";
+    error = torvexNestingRefusal();
     return false;
   }
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
@@ -75,22 +86,22 @@ bool loadTorvexText(std::string bytes, TiXmlDocument& doc, std::string& error) {
 
 bool loadTorvexFile(const std::string& path, TiXmlDocument& doc, std::string& error) {
   std::string bytes;
-  const int fd = open(path.c_str(), O_RDONLY);
-  struct stat st;
-  bool ok = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  size_t size = 0;
+  const int fd = openTorvexFile(path, size);
+  bool ok = fd >= 0;
   if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(size);
     size_t got = 0;
     while (ok && got < bytes.size()) {
       const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
       ok = n > 0;
       got += ok ? static_cast<size_t>(n) : 0;
     }
+    close(fd);
   }
-  if (fd >= 0) close(fd);
   if (!ok) {
     doc.Clear();
-    error = "Failed to open file";  // TinyXML's own words for this case
+    error = kTorvexOpenFailure;
     return false;
   }
   return loadTorvexText(std::move(bytes), doc, error);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace kiv {
 
@@ -27,7 +29,8 @@ class CNestingScan {
       }
       if (depth > 0 && startsWith("</")) {
         // Closes the open element, or TinyXML fails on it.
-        if (!skipPast(">")) return false;
+        if (!endTag()) return false;
+        _names.pop_back();
         --depth;
         continue;
       }
@@ -97,8 +100,9 @@ class CNestingScan {
       ++_p;
       return skipPast(">") ? eDone : eFailed;
     }
-    ++_p;
+    const char* name = ++_p;
     while (isNameChar(*_p)) ++_p;
+    _name.assign(name, static_cast<size_t>(_p - name));
     for (;;) {
       skipSpace();
       if (!*_p) return eFailed;
@@ -109,10 +113,23 @@ class CNestingScan {
       }
       if (*_p == '>') {
         ++_p;
+        _names.push_back(_name);
         return eOpened;
       }
       if (!attribute()) return eFailed;
     }
+  }
+
+  // The end tag of the innermost open element: "</", its name and ">",
+  // white space allowed before the ">".
+  bool endTag() {
+    const std::string& name = _names.back();
+    if (std::strncmp(_p + 2, name.c_str(), name.size()) != 0) return false;
+    _p += 2 + name.size();
+    skipSpace();
+    if (*_p != '>') return false;
+    ++_p;
+    return true;
   }
 
   bool declaration() {
@@ -154,6 +171,9 @@ class CNestingScan {
   }
 
   const char* _p;
+  // The names of the open elements, and of the one being started.
+  std::vector<std::string> _names;
+  std::string _name;
 };
 
 }  // namespace

@@ -43,11 +43,15 @@ void reportFailure(PGconn* conn, const std::string& statement, const CResult& re
   std::cout << failureText(conn, statement, result);
 }
 
+void failStatement(PGconn* conn, const std::string& statement, const CResult& result) {
+  failRun(failureText(conn, statement, result));
+}
+
 CResult requireStatus(PGconn* conn, const std::string& statement, std::initializer_list<ExecStatusType> accepted) {
   CResult result = sendStatement(conn, statement);
   for (ExecStatusType status : accepted)
     if (result.hasStatus(status)) return result;
-  failRun(failureText(conn, statement, result));
+  failStatement(conn, statement, result);
 }
 
 std::string escapeLiteral(PGconn* conn, const std::string& value) {

@@ -43,6 +43,10 @@ std::string queryFailure(const std::string& statement, const std::string& reason
 // connection error instead.
 void reportFailure(PGconn* conn, const std::string& statement, const CResult& result);
 
+// Reports the failed statement as reportFailure does and ends the run with
+// status 1.
+[[noreturn]] void failStatement(PGconn* conn, const std::string& statement, const CResult& result);
+
 // Sends the statement; a status outside `accepted` is reported and ends the
 // run with status 1.
 CResult requireStatus(PGconn* conn, const std::string& statement,

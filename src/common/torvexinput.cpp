@@ -4,24 +4,22 @@
 
 #include "common/libraryfailure.h"
 #include "common/runexit.h"
-#include "torvexloader.h"
+#include "torvexstream.h"
 
 namespace torvex {
 
 void readTorvexNetwork(const std::string& path, CNetwork& net) {
-  // The file is parsed straight into the binder's own document, which then
-  // holds what a copy of the file's MetaMatrix elements would hold: a
-  // document of its own beside that copy would double the memory that a
-  // large file takes. The binder goes once the network is built.
-  CTorvex binder;
+  // The network is built while the file is parsed, without the file's
+  // document: what the binder refuses is reported once the whole file has
+  // parsed, as when the document was loaded first and read after.
+  kiv::CTorvexStreamReaderT<CTorvex> reader;
   std::cout << "Reading XML...\n";
   std::string error;
-  if (!kiv::loadTorvexFile(path, binder.get(), error))
-    failRun("Could not load file " + path + ". Error='" + error + "'. Exiting.\n");
+  if (!reader.read(path, net, error)) failRun("Could not load file " + path + ". Error='" + error + "'. Exiting.\n");
   std::cout << "Done \n"
             << "Creating Network...\n";
   try {
-    binder.get(net);
+    reader.throwRefusal();
   } catch (const kiv_exception& e) {
     failRun(e);
   }

@@ -6,6 +6,7 @@
 
 #include "common/commandline.h"
 #include "common/connection.h"
+#include "common/lasting.h"
 #include "common/runexit.h"
 #include "common/statement.h"
 #include "common/torvexinput.h"
@@ -23,8 +24,9 @@ namespace {
 
 int body(int argc, char** argv) {
   dbView(exportViewName(std::time(nullptr)));
-  CNetwork myNetwork;
-  CNetwork inputNetwork;
+  // Not destroyed at the end: see lastingObject.
+  CNetwork& myNetwork = lastingObject<CNetwork>();
+  CNetwork& inputNetwork = lastingObject<CNetwork>();
 
   CDumpSettings settings;
   int status = 0;
@@ -40,7 +42,9 @@ int body(int argc, char** argv) {
   if (!settings.input_file.empty()) readTorvexNetwork(settings.input_file, inputNetwork);
 
   std::cout << "Importing Data from Database...\n";
-  sendStatement(conn, "BEGIN WORK");
+  // Every statement sees the store as it stood at the first one, so that
+  // node sets, counts and edges agree whatever other sessions commit.
+  sendStatement(conn, "BEGIN WORK ISOLATION LEVEL REPEATABLE READ");
 
   // -ego wins over -doc, -doc over -net; -distance counts only with -ego.
   if (!settings.ego_center.empty())
@@ -52,8 +56,8 @@ int body(int argc, char** argv) {
   else
     getDefaultView(conn);
 
-  getNodes(conn, &myNetwork);
-  getEdges(conn, &myNetwork);
+  const NodeTypes types = getNodes(conn, &myNetwork);
+  getEdges(conn, &myNetwork, types);
 
   sendStatement(conn, "COMMIT WORK");
   dropEgoNet(conn);

@@ -1,37 +1,22 @@
 #include "dump/exportnetwork.h"
 
-#include <cstdint>
 #include <iostream>
 #include <limits>
-#include <map>
-#include <utility>
+#include <memory>
+#include <vector>
 
-#include "common/runexit.h"
 #include "common/statement.h"
+#include "dump/copyrows.h"
+#include "dump/edgesplit.h"
 #include "dump/exportview.h"
-#include "dump/nodeindex.h"
 
 namespace torvex {
 namespace dump {
 
 namespace {
 
-const char* const NODE_TYPES = "SELECT * FROM nodetype";
-
 std::string cell(const CResult& result, int row, int col) {
   return std::string(PQgetvalue(result.get(), row, col), static_cast<std::size_t>(PQgetlength(result.get(), row, col)));
-}
-
-// The number of the type's nodes in the view. A count that gives no row
-// (a refused statement) ends the run rather than being read.
-int countNodes(PGconn* conn, const std::string& nodeType) {
-  const std::string table = storeTableName(nodeType);
-  const std::string statement = "SELECT COUNT (" + table + ".nodeID) FROM " + table + ", " + dbView() + " where " +
-                                table + ".nodeid=" + dbView() + ".nodeid";
-  CResult result = requireStatus(conn, statement, {PGRES_TUPLES_OK});
-  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1)
-    failRun(queryFailure(statement, "the count gave no row\n"));
-  return kiv::util::toInt(cell(result, 0, 0));
 }
 
 // Past 32767 a count is no graph dimension; addGraph then refuses the pair,
@@ -41,49 +26,25 @@ index_type dimension(int count) {
                                                         : static_cast<index_type>(count);
 }
 
-// Indexes of the node sets, each built on first use. The node sets are
-// complete before the first graph is added, so an index stays right.
-class CNodeIndexes {
- public:
-  explicit CNodeIndexes(const CNetwork& network) : _network(network) {}
+// The edges of every pair of types whose two ends lie in the view, with the
+// node types of the edge type's two ends, which tell the row's pair.
+std::string edgeStatement() {
+  return "COPY (select sourcenodetype, targetnodetype, sourceID, edgeType, targetID, edgeStrength, edgeConfidence "
+         "from (SELECT edgeID, sourceID, edge.edgeType, targetID, edgeStrength, edgeConfidence, sourcenodetype, "
+         "targetnodetype FROM edge inner join edgetypes on edge.edgetype=edgetypes.edgetype) as edg, " +
+         dbView() + " d1, " + dbView() + " d2 where edg.sourceID=d1.nodeid and edg.targetID=d2.nodeid) TO STDOUT";
+}
 
-  const CNodeIndex& of(kiv::EMetaMatrix type) {
-    auto it = _indexes.find(type);
-    if (it == _indexes.end()) it = _indexes.emplace(type, CNodeIndex(*_network.getNodeSet(CNodeSet::ID(type)))).first;
-    return it->second;
-  }
+// The fields of the edge statement's rows, in its column order.
+enum EEdgeField { F_SOURCE_TYPE, F_TARGET_TYPE, F_SOURCE, F_EDGE_TYPE, F_TARGET, F_STRENGTH, F_CONFIDENCE, F_COUNT };
 
- private:
-  const CNetwork& _network;
-  std::map<kiv::EMetaMatrix, CNodeIndex> _indexes;
-};
-
-void loadEdges(PGconn* conn, const std::string& sourceType, const std::string& targetType, CGraph& graph,
-               CNodeIndexes& indexes) {
-  const std::string statement =
-      "select * from (SELECT edgeID, sourceID, edge.edgeType, targetID, edgeStrength, edgeConfidence  "
-      "FROM edge inner join edgetypes on edge.edgetype=edgetypes.edgetype WHERE sourcenodetype='" +
-      escapeLiteral(conn, sourceType) + "' AND targetnodetype='" + escapeLiteral(conn, targetType) + "') as edg, " +
-      dbView() + " d1, " + dbView() +
-      " d2 where edg.sourceID=d1.nodeid and "
-      "edg.targetID=d2.nodeid;";
-  CResult result = requireStatus(conn, statement, {PGRES_TUPLES_OK});
-  const CNodeIndex& rows = indexes.of(graph.rowType());
-  const CNodeIndex& cols = indexes.of(graph.colType());
-  std::string source, target;
-  const int n = PQntuples(result.get());
-  for (int r = 0; r < n; ++r) {
-    source.assign(PQgetvalue(result.get(), r, 1));
-    target.assign(PQgetvalue(result.get(), r, 3));
-    const int s = rows.nodeIndex(source);
-    const int t = cols.nodeIndex(target);
-    if (s < 0 || t < 0) continue;
-    CAttrEdge edge(kiv::util::decimalWeight(PQgetvalue(result.get(), r, 4)));
-    edge.attr().add("edgeType", CData(cell(result, r, 2)));
-    edge.attr().add("edgeStrength", CData(cell(result, r, 4)));
-    edge.attr().add("edgeConfidence", CData(cell(result, r, 5)));
-    graph.setEdge(static_cast<index_type>(s), static_cast<index_type>(t), std::move(edge));
-  }
+// A NULL reads as the empty text, as a query's value does. A NULL type
+// equals no type name, not even the empty one.
+bool edgeRow(const std::vector<CCopyField>& fields, CEdgeRow& row) {
+  if (fields.size() != F_COUNT || fields[F_SOURCE_TYPE].isNull || fields[F_TARGET_TYPE].isNull) return false;
+  row = {fields[F_SOURCE_TYPE].text, fields[F_TARGET_TYPE].text, fields[F_SOURCE].text,    fields[F_EDGE_TYPE].text,
+         fields[F_TARGET].text,      fields[F_STRENGTH].text,    fields[F_CONFIDENCE].text};
+  return true;
 }
 
 }  // namespace
@@ -112,8 +73,9 @@ std::string storeTableName(const std::string& nodeType) {
   return quoted + "\"";
 }
 
-void getNodes(PGconn* conn, CNetwork* myNetwork) {
-  CResult types = requireStatus(conn, NODE_TYPES, {PGRES_TUPLES_OK});
+NodeTypes getNodes(PGconn* conn, CNetwork* myNetwork) {
+  CResult types = requireStatus(conn, "SELECT * FROM nodetype", {PGRES_TUPLES_OK});
+  NodeTypes counted;
   for (int i = 0; i < PQntuples(types.get()); ++i) {
     const std::string type = cell(types, i, 0);
     std::cout << type << "\n";
@@ -129,37 +91,43 @@ void getNodes(PGconn* conn, CNetwork* myNetwork) {
         if (PQgetlength(rows.get(), r, c) > 0) node.attributes().add(PQfname(rows.get(), c), CData(cell(rows, r, c)));
     }
     std::cout << nodes->size() << "\n";
+    counted.push_back({type, PQntuples(rows.get())});
   }
+  return counted;
 }
 
-CNetwork::GraphIterator makeGraph(std::string sourceType, std::string targetType, PGconn* conn, CNetwork* myNetwork) {
-  const IGraph::ID id(nodeType2EMM(sourceType), nodeType2EMM(targetType), std::string());
+CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& target, CNetwork* myNetwork) {
+  const IGraph::ID id(nodeType2EMM(source.name), nodeType2EMM(target.name), std::string());
   CNetwork::GraphIterator g = myNetwork->getGraph(id);
   if (g != myNetwork->graphs().end()) return g;
-  const int sourceCount = countNodes(conn, sourceType);
-  const int targetCount = countNodes(conn, targetType);
-  std::cout << sourceType << "\t" << targetType << "\t" << sourceCount << "\t" << targetCount << "\n";
-  if (sourceCount == 0 || targetCount == 0) return myNetwork->graphs().end();
+  std::cout << source.name << "\t" << target.name << "\t" << source.count << "\t" << target.count << "\n";
+  if (source.count == 0 || target.count == 0) return myNetwork->graphs().end();
   try {
-    return myNetwork->addGraph(id, dimension(sourceCount), dimension(targetCount));
+    return myNetwork->addGraph(id, dimension(source.count), dimension(target.count));
   } catch (const kiv_exception& e) {
     std::cout << e.what();
     return myNetwork->graphs().end();
   }
 }
 
-void getEdges(PGconn* conn, CNetwork* myNetwork) {
-  CResult types = requireStatus(conn, NODE_TYPES, {PGRES_TUPLES_OK});
-  CNodeIndexes indexes(*myNetwork);
-  const int n = PQntuples(types.get());
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const std::string sourceType = cell(types, i, 0);
-      const std::string targetType = cell(types, j, 0);
-      CNetwork::GraphIterator g = makeGraph(sourceType, targetType, conn, myNetwork);
-      if (g != myNetwork->graphs().end()) loadEdges(conn, sourceType, targetType, *g, indexes);
+void getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types) {
+  // The statement goes out at the first pair that gets a graph, where a
+  // failure of it shows after the same lines as a statement of that pair's
+  // own would; its rows are read once every pair has its graph.
+  std::unique_ptr<CCopyRows> rows;
+  CEdgeSplit split(*myNetwork);
+  for (const CNodeType& source : types) {
+    for (const CNodeType& target : types) {
+      CNetwork::GraphIterator g = makeGraph(source, target, myNetwork);
+      if (g == myNetwork->graphs().end()) continue;
+      if (!rows) rows.reset(new CCopyRows(conn, edgeStatement()));
+      split.addPair(source.name, target.name, static_cast<std::size_t>(g - myNetwork->graphs().begin()));
     }
   }
+  if (!rows) return;
+  CEdgeRow row;
+  while (rows->next())
+    if (edgeRow(rows->fields(), row)) split.place(row);
 }
 
 }  // namespace dump

@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <string>
+#include <vector>
 
 #include "netxml2.h"
 
@@ -21,20 +22,29 @@ kiv::EMetaMatrix nodeType2EMM(std::string nodeType);
 // name taken from the store cannot change the statement.
 std::string storeTableName(const std::string& nodeType);
 
+// A row of nodetype as the loading read it: the type's name, and its count,
+// the number of rows that its node query returned.
+struct CNodeType {
+  std::string name;
+  int count;
+};
+typedef std::vector<CNodeType> NodeTypes;
+
 // One node set per row of nodetype, in the store's order, holding the type's
-// nodes in the export view with their non-empty columns as attributes. A
-// failed statement is reported and ends the run with status 1.
-void getNodes(PGconn* conn, CNetwork* myNetwork);
+// nodes in the export view with their non-empty columns as attributes; the
+// rows with their counts. A failed statement is reported and ends the run
+// with status 1.
+NodeTypes getNodes(PGconn* conn, CNetwork* myNetwork);
 
 // The graph between the classes of the two types; added when the network
 // has none and both types hold nodes in the view. The graph vector's end
 // when the pair gets no graph.
-CNetwork::GraphIterator makeGraph(std::string sourceType, std::string targetType, PGconn* conn, CNetwork* myNetwork);
+CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& target, CNetwork* myNetwork);
 
-// One graph per ordered pair of types that holds nodes on both sides, with
-// the pair's edges whose two ends lie in the view. A failed statement is
-// reported and ends the run with status 1.
-void getEdges(PGconn* conn, CNetwork* myNetwork);
+// One graph per ordered pair of the types that holds nodes on both sides,
+// with the pair's edges whose two ends lie in the view. A failed statement
+// is reported and ends the run with status 1.
+void getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types);
 
 }  // namespace dump
 }  // namespace torvex

@@ -1,21 +1,19 @@
-// What the export tests share: file reading, and torvexdump runs against a
-// scratch database. Scratch folders are the import tests' CScratchDir.
+// What the export tests share: torvexdump runs against a scratch database.
 #ifndef TORVEX_DUMPFIXTURE_H
 #define TORVEX_DUMPFIXTURE_H
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "importfixture.h"
 #include "storefixture.h"
 
 namespace teststore {
 
 using testimport::CScratchDir;
-
-// The file's bytes; nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+using testsupport::fileExists;
+using testsupport::readFile;
 
 // Everything inside the folder, as paths relative to it, sorted.
 std::vector<std::string> folderEntries(const std::string& folder);

@@ -111,7 +111,7 @@ TEST(DumpRun, ValuesTravelWholeFromTheCommandLine) {
 
   CToolRun dump = teststore::runDump(db, path);
   EXPECT_EQ(dump.status, 0) << dump.out;
-  EXPECT_TRUE(teststore::readFile(path).has_value());
+  EXPECT_TRUE(teststore::fileExists(path));
   testimport::CImportRun load = testimport::importFile(empty.name(), path, {"-h", host(), "-m", "it's done"});
   EXPECT_EQ(load.status, 0) << load.out;
   EXPECT_EQ(empty.query("select name from document"), (teststore::Rows{{path}}));

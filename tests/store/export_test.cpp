@@ -13,11 +13,7 @@ using teststore::CScratchDir;
 using teststore::CToolRun;
 using teststore::readFile;
 
-std::string expected(const std::string& name) {
-  std::optional<std::string> bytes = readFile(std::string(TORVEX_TEST_DATA) + "/" + name);
-  if (!bytes) ADD_FAILURE() << "missing expected file " << name;
-  return bytes.value_or("");
-}
+std::string expected(const std::string& name) { return readFile(std::string(TORVEX_TEST_DATA) + "/" + name); }
 
 TEST(Export, SampleStoreGivesTheExpectedFiles) {
   struct CCase {
@@ -37,7 +33,7 @@ TEST(Export, SampleStoreGivesTheExpectedFiles) {
     CToolRun run = teststore::runDump(db, output, c.options);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, teststore::connectionLine(db) + expected(c.name + ".out"));
-    EXPECT_EQ(readFile(output).value_or("(no file)"), expected(c.name + ".xml"));
+    EXPECT_EQ(readFile(output), expected(c.name + ".xml"));
     EXPECT_EQ(teststore::xmlProblems(output), "");
   }
   // The sample keeps the bytes that the format escapes, so the comparison
@@ -114,7 +110,7 @@ TEST(Export, EdgeStrengthsAreDecimalNumbers) {
   const std::string output = dir.path() + "/out.xml";
   CToolRun run = teststore::runDump(db, output);
   ASSERT_EQ(run.status, 0) << run.out;
-  const std::string file = readFile(output).value_or("");
+  const std::string file = readFile(output);
   for (const CCase& c : cases) {
     const std::size_t edge = file.find("<edge " + c.ends + " type=\"double\" value=\"" + c.value + "\">");
     EXPECT_NE(edge, std::string::npos) << c.strength;

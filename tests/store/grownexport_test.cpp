@@ -10,6 +10,7 @@ namespace {
 using teststore::CScratchDb;
 using teststore::CScratchDir;
 using teststore::CToolRun;
+using teststore::fileExists;
 using teststore::readFile;
 
 // A Torvex file whose node sets hold the given ids; "" stands for an empty
@@ -21,7 +22,7 @@ std::string seedFile(const std::vector<std::pair<std::string, std::string>>& set
     if (!set.second.empty()) nodes += "<node id=\"" + set.second + "\" />";
     nodes += "</nodeset>";
   }
-  return testimport::torvex(nodes, "");
+  return testimport::torvexDocument(nodes, "");
 }
 
 const char* const SEED_READ = "Reading XML...\nDone \nCreating Network...\nDone \n";
@@ -61,9 +62,7 @@ TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed) {
     EXPECT_EQ(same.status, 0) << same.out;
     const std::string head = teststore::connectionLine(db) + SEED_READ + c.printed;
     EXPECT_EQ(grown.out.substr(0, head.size()), head);
-    const std::optional<std::string> file = readFile(dir.path() + "/grown.xml");
-    ASSERT_TRUE(file);
-    EXPECT_EQ(*file, readFile(dir.path() + "/same.xml").value_or(""));
+    EXPECT_EQ(readFile(dir.path("grown.xml")), readFile(dir.path("same.xml")));
   }
 }
 
@@ -99,7 +98,7 @@ TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile) {
     const std::string head = teststore::connectionLine(db) + printed;
     EXPECT_EQ(run.out.substr(0, head.size()), head);
     EXPECT_EQ(run.out.find("Importing Data") != std::string::npos, c.touchesStore) << run.out;
-    EXPECT_FALSE(readFile(dir.path() + "/out.xml"));
+    EXPECT_FALSE(fileExists(dir.path("out.xml")));
   }
 }
 

@@ -3,12 +3,11 @@
 // run prints and what the store holds after it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "files.h"
 #include "importfixture.h"
 #include "storefixture.h"
 
@@ -24,12 +23,7 @@ using teststore::host;
 using teststore::Rows;
 
 std::string caseFile(const std::string& name) {
-  const std::string path = std::string(TORVEX_TEST_DATA) + "/import/" + name;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) ADD_FAILURE() << "cannot read " << path;
-  return bytes.str();
+  return testsupport::readFile(std::string(TORVEX_TEST_DATA) + "/import/" + name);
 }
 
 struct CCase {

@@ -11,37 +11,7 @@
 
 namespace testimport {
 
-namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-}  // namespace
-
 const char* const kReadLines = "Reading XML...\nDone \nCreating Network...\nDone \nDatabase Update...\n";
-
-CScratchDir::CScratchDir() {
-  char pattern[] = "/tmp/torveximport.XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a scratch folder under /tmp");
-  _sPath = pattern;
-}
-
-CScratchDir::~CScratchDir() { nftw(_sPath.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
-
-std::string CScratchDir::write(const std::string& name, const std::string& bytes) const {
-  const std::string path = _sPath + "/" + name;
-  const std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos) mkdir((_sPath + "/" + name.substr(0, slash)).c_str(), 0700);
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path);
-  return path;
-}
-
-std::string torvex(const std::string& nodes, const std::string& networks) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-         "<Vellomark><MetaMatrix><nodes>" +
-         nodes + "</nodes><networks>" + networks + "</networks></MetaMatrix></Vellomark>\n";
-}
 
 CImportRun importFile(const std::string& db, const std::string& file, const std::vector<std::string>& options,
                       const teststore::EnvChanges& env) {

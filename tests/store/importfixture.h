@@ -1,34 +1,18 @@
-// What the import tests share: Torvex files written to a scratch folder, and
-// runs of torvexload with the line that prints the time taken out.
+// What the import tests share: runs of torvexload with the line that prints the time taken out.
 #ifndef TORVEX_IMPORTFIXTURE_H
 #define TORVEX_IMPORTFIXTURE_H
 
 #include <string>
 #include <vector>
 
+#include "scratchdir.h"
 #include "storefixture.h"
+#include "torvexdoc.h"
 
 namespace testimport {
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class CScratchDir {
- public:
-  CScratchDir();
-  ~CScratchDir();
-  CScratchDir(const CScratchDir&) = delete;
-  CScratchDir& operator=(const CScratchDir&) = delete;
-
-  const std::string& path() const { return _sPath; }
-  // Writes the bytes to the file of that name (which may name a
-  // subfolder); its path.
-  std::string write(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::string _sPath;
-};
-
-// A Torvex document around the elements of one MetaMatrix.
-std::string torvex(const std::string& nodes, const std::string& networks);
+using testsupport::CScratchDir;
+using testsupport::torvexDocument;
 
 struct CImportRun {
   int status;

@@ -14,7 +14,7 @@ using testimport::connectionLine;
 using testimport::CScratchDir;
 using testimport::importFile;
 using testimport::kReadLines;
-using testimport::torvex;
+using testimport::torvexDocument;
 using testimport::untrustedEdgeReport;
 using teststore::CScratchDb;
 using teststore::host;
@@ -54,19 +54,19 @@ std::string graph(const char* source, const char* target, const std::vector<std:
 
 // Two agents and a skill; edges with and without a type of their own, and a
 // loop.
-const std::string kFresh =
-    torvex(nodeset("agent", "Agent",
-                   {node("a1", {property("name", "Ann"), property("color", "red"), property("description", "tall"),
-                                property("email", "ann@example.org"), property("nodetype", "Agent"),
-                                property("nodeid", "a1"), property("age", "3", "double")}),
-                    node("a2")}) +
-               nodeset("knowledge", "Skill", {node("k1", {property("level", "2")})}),
-           graph("agent", "knowledge",
-                 {edge("a1", "k1",
-                       {property("edgeType", "knows"), property("edgeStrength", "0.5"), property("edgeConfidence", "1"),
-                        property("note", "dropped")}),
-                  edge("a2", "k1")}) +
-               graph("agent", "agent", {edge("a1", "a1", {property("edgeType", "")})}));
+const std::string kFresh = torvexDocument(
+    nodeset("agent", "Agent",
+            {node("a1", {property("name", "Ann"), property("color", "red"), property("description", "tall"),
+                         property("email", "ann@example.org"), property("nodetype", "Agent"), property("nodeid", "a1"),
+                         property("age", "3", "double")}),
+             node("a2")}) +
+        nodeset("knowledge", "Skill", {node("k1", {property("level", "2")})}),
+    graph("agent", "knowledge",
+          {edge("a1", "k1",
+                {property("edgeType", "knows"), property("edgeStrength", "0.5"), property("edgeConfidence", "1"),
+                 property("note", "dropped")}),
+           edge("a2", "k1")}) +
+        graph("agent", "agent", {edge("a1", "a1", {property("edgeType", "")})}));
 
 const char* const kFreshLines =
     "Agent\n\n"
@@ -147,7 +147,7 @@ TEST(ImportMerge, HostileTextIsStoredByteForByte) {
   const std::string backslash = "C:\\dir\\ \\' end";
   // Names that resolve to a column once quotes are read and letter case
   // folded; each column is given once, the first name that reaches it wins.
-  const std::string file = torvex(
+  const std::string file = torvexDocument(
       nodeset(
           "agent", "Agent",
           {node(id, {property("&quot;nam&quot;e", "quoted"), property("NAME", "upper"), property("Description", drop),
@@ -196,9 +196,9 @@ TEST(ImportMerge, IdentifierOfAnotherClassIsPrefixed) {
       "insert into node values ('x', 'Skill'); insert into skill (nodeid, name) values "
       "('x', 'X')");
   const std::string path =
-      dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("x", {property("title", "boss")})}) +
-                                     nodeset("knowledge", "Skill", {node("k")}),
-                                 graph("agent", "knowledge", {edge("x", "k")})));
+      dir.write("in.xml", torvexDocument(nodeset("agent", "Agent", {node("x", {property("title", "boss")})}) +
+                                             nodeset("knowledge", "Skill", {node("k")}),
+                                         graph("agent", "knowledge", {edge("x", "k")})));
   CImportRun run = importFile(db.name(), path, {"-h", host()});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, connectionLine(db.name()) + kReadLines +
@@ -234,7 +234,7 @@ TEST(ImportMerge, StoreFunctionThatGivesNoPlaceEndsTheRun) {
         "get_canonical(id text) "
         "returns text language sql as $$" +
         c.canonical + "$$");
-    const std::string path = dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a")}), ""));
+    const std::string path = dir.write("in.xml", torvexDocument(nodeset("agent", "Agent", {node("a")}), ""));
     CImportRun run = importFile(db.name(), path, {"-h", host()});
     EXPECT_EQ(run.status, 1) << c.canonical;
     ASSERT_GE(run.out.size(), c.failure.size());
@@ -256,8 +256,8 @@ TEST(ImportMerge, RefusedEdgeIsPassedOver) {
     const std::vector<std::string> edges = {edge("a", "b", {property("edgeConfidence", last ? ok : bad)}),
                                             edge("b", "a", {property("edgeConfidence", ok)}),
                                             edge("b", "b", {property("edgeConfidence", last ? bad : ok)})};
-    const std::string path =
-        dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a"), node("b")}), graph("agent", "agent", edges)));
+    const std::string path = dir.write(
+        "in.xml", torvexDocument(nodeset("agent", "Agent", {node("a"), node("b")}), graph("agent", "agent", edges)));
     CImportRun run = importFile(db.name(), path, {"-h", host()});
     // The rest is committed, but the run tells that it was not all.
     EXPECT_EQ(run.status, 1) << run.out;
@@ -287,8 +287,8 @@ TEST(ImportMerge, RefusedEdgeProbeEndsTheRun) {
            reader + "; grant usage on all sequences in schema public to " + reader + "; revoke select on edge from " +
            reader + "; grant select (edgeid) on edge to " + reader);
   const std::string path =
-      dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a")}),
-                                 graph("agent", "agent", {edge("a", "a", {property("edgeStrength", "0.5")})})));
+      dir.write("in.xml", torvexDocument(nodeset("agent", "Agent", {node("a")}),
+                                         graph("agent", "agent", {edge("a", "a", {property("edgeStrength", "0.5")})})));
   CImportRun run = importFile(db.name(), path, {"-h", host(), "-u", reader});
   EXPECT_EQ(run.status, 1) << run.out;
   const std::string tail =
@@ -303,19 +303,19 @@ TEST(ImportMerge, RefusedEdgeProbeEndsTheRun) {
 TEST(ImportMerge, EdgePropertiesThatNameTheFixedColumns) {
   CScratchDir dir;
   CScratchDb db(CScratchDb::TPL_EMPTY);
-  const std::string path =
-      dir.write("in.xml", torvex(nodeset("agent", "Agent", {node("a"), node("b"), node("c")}),
-                                 graph("agent", "agent",
-                                       {// Another spelling of the type column gives the type...
-                                        edge("a", "b", {property("edgetype", "likes")}),
-                                        // ...unless edgeType itself is there too.
-                                        edge("a", "c", {property("EDGETYPE", "other"), property("edgeType", "knows")}),
-                                        // The identifier and the ends are the edge's own.
-                                        edge("b", "a",
-                                             {property("sourceID", "zzz"), property("EDGEID", "qqq"),
-                                              property("&quot;targetid&quot;", "t"), property("edgeConfidence", "1")}),
-                                        // A quoted name keeps its letter case, so this names no column.
-                                        edge("b", "c", {property("&quot;edgeType&quot;", "nope")})})));
+  const std::string path = dir.write(
+      "in.xml", torvexDocument(nodeset("agent", "Agent", {node("a"), node("b"), node("c")}),
+                               graph("agent", "agent",
+                                     {// Another spelling of the type column gives the type...
+                                      edge("a", "b", {property("edgetype", "likes")}),
+                                      // ...unless edgeType itself is there too.
+                                      edge("a", "c", {property("EDGETYPE", "other"), property("edgeType", "knows")}),
+                                      // The identifier and the ends are the edge's own.
+                                      edge("b", "a",
+                                           {property("sourceID", "zzz"), property("EDGEID", "qqq"),
+                                            property("&quot;targetid&quot;", "t"), property("edgeConfidence", "1")}),
+                                      // A quoted name keeps its letter case, so this names no column.
+                                      edge("b", "c", {property("&quot;edgeType&quot;", "nope")})})));
   CImportRun run = importFile(db.name(), path, {"-h", host()});
   EXPECT_EQ(run.status, 0) << run.out;
   const std::string unused =

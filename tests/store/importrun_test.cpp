@@ -22,7 +22,7 @@ using testimport::connectionLine;
 using testimport::CScratchDir;
 using testimport::importFile;
 using testimport::kReadLines;
-using testimport::torvex;
+using testimport::torvexDocument;
 using teststore::CScratchDb;
 using teststore::host;
 
@@ -75,12 +75,12 @@ TEST(ImportRun, UnreadableFileLeavesTheStoreUntouched) {
       {"not well-formed", "<Vellomark><MetaMatrix></Vellomark>", "Could not load file "},
       {"no MetaMatrix", "<Vellomark/>",
        "Done " + refused + "get(NetType) - internal XML document does not contain <MetaMatrix>\n"},
-      {"unknown class", torvex("<nodeset type=\"crowd\" id=\"C\"><node id=\"c\"/></nodeset>", ""),
+      {"unknown class", torvexDocument("<nodeset type=\"crowd\" id=\"C\"><node id=\"c\"/></nodeset>", ""),
        "Done " + refused + "get(NetType) - could not parse internal document's nodeset\n   "},
       {"edge to an unknown node",
-       torvex("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a\"/></nodeset>",
-              "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\">"
-              "<edge source=\"a\" target=\"b\" type=\"double\" value=\"1\"/></graph>"),
+       torvexDocument("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a\"/></nodeset>",
+                      "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\">"
+                      "<edge source=\"a\" target=\"b\" type=\"double\" value=\"1\"/></graph>"),
        "Done " + refused + "get(NetType) - could not parse internal document's graph\n   "},
   };
   for (const CCase& c : cases) {
@@ -105,7 +105,7 @@ TEST(ImportRun, ZeroByteInStoredTextLeavesTheStoreUntouched) {
     for (const auto& a : agents)
       nodes += "<node id=\"" + a.first + "\"><properties>" + a.second + "</properties></node>";
     const std::string id = agents[0].first;
-    return torvex(
+    return torvexDocument(
         "<nodeset type=\"agent\" id=\"Agent\">" + nodes + "</nodeset>",
         "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\"><edge source=\"" + id + "\" target=\"" + id +
             "\" type=\"double\" value=\"1\"><properties><property name=\"edgeType\" type=\"string\" value=\"" +
@@ -144,7 +144,7 @@ TEST(ImportRun, ZeroByteInStoredTextLeavesTheStoreUntouched) {
 
 TEST(ImportRun, UnreachableStoreFailsAtTheFirstStatement) {
   CScratchDir dir;
-  const std::string path = dir.write("in.xml", torvex("", ""));
+  const std::string path = dir.write("in.xml", torvexDocument("", ""));
   CImportRun run = importFile("db", path, {"-h", "/nonexistent"}, {{"PGPASSWORD", "s3cret"}});
   EXPECT_EQ(run.status, 1);
   const std::string head =
@@ -157,7 +157,7 @@ TEST(ImportRun, UnreachableStoreFailsAtTheFirstStatement) {
 TEST(ImportRun, EmptyNetworkStillRecordsTheDocument) {
   CScratchDir dir;
   CScratchDb db(CScratchDb::TPL_EMPTY);
-  const std::string path = dir.write("empty.xml", torvex("", ""));
+  const std::string path = dir.write("empty.xml", torvexDocument("", ""));
   CImportRun run = importFile(db.name(), path, {"-h", host()});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, connectionLine(db.name()) + kReadLines + "Done \n");
@@ -201,10 +201,10 @@ TEST(ImportRun, RefusedLargeStatementIsEchoedCut) {
   db.query("ALTER TABLE agent ADD CONSTRAINT short_description CHECK (length(description) < 1000)");
   const std::string large(200000, 'x');
   const std::string path =
-      dir.write("large.xml", torvex("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a_new\"><properties>"
-                                    "<property name=\"remark\" type=\"string\" value=\"" +
-                                        large + "\"/></properties></node></nodeset>",
-                                    ""));
+      dir.write("large.xml", torvexDocument("<nodeset type=\"agent\" id=\"Agent\"><node id=\"a_new\"><properties>"
+                                            "<property name=\"remark\" type=\"string\" value=\"" +
+                                                large + "\"/></properties></node></nodeset>",
+                                            ""));
   CImportRun run = importFile(db.name(), path, {"-h", host()});
   EXPECT_EQ(run.status, 1);
   const std::size_t echo = run.out.find("Error executing query update Agent set ");

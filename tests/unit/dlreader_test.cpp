@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "expect_throw.h"
+#include "files.h"
 #include "graphparse.h"
 #include "graphtext.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 using namespace kiv;
 
@@ -30,7 +33,7 @@ std::string describe(const CGraph& g) {
 
 // The graphs read from text, joined by " | ", or "error: " and the message.
 std::string outcome(Reader& reader, const std::string& text, const IGraph::ID& id = IGraph::ID()) {
-  TempDir dir;
+  CScratchDir dir;
   std::string path = dir.write("m.dl", text);
   try {
     reader.read(path, id);
@@ -101,6 +104,7 @@ TEST(DLReader, HeaderAndFrame) {
       {"alpha and recodena skip one", "dl alpha n recodena data: n 1 data: 4", "none x none 1x1: 0,0=4"},
       {"leading integer count", "dl n 1abc data: 5", "none x none 1x1: 0,0=5"},
       {"last count wins", "dl n 3 nc 1 data: 1 2 3", "none x none 3x1: 0,0=1 1,0=2 2,0=3"},
+      {"count on the next line", "dl nr 1 n\n2 nm\n1 data: 1 0 0 1", "none x none 2x2: 0,0=1 1,1=1"},
       {"title before dl", "title dl", "error: unrecognized token in the extended header = title"},
       {"row without type", "row kind agent dl", "error: unrecognized token after row = kind"},
       {"col without type", "col x", "error: unrecognized token after column = x"},
@@ -148,7 +152,7 @@ TEST(DLReader, CountsAreCheckedBeforeUse) {
 }
 
 TEST(DLReader, MatricesAreBoundOnlyByTheRowsTheyMake) {
-  TempDir dir;
+  CScratchDir dir;
   Reader reader;
   reader.read(dir.write("m.dl", "dl n 1 nm 40000 format el1 data:\n1 1 2"), IGraph::ID());
   ASSERT_EQ(reader.numGraphs(), 40000);

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "expect_throw.h"
+#include "files.h"
 #include "graphparse.h"
 #include "graphtext.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 using namespace kiv;
 
@@ -143,7 +146,7 @@ TEST(DLWriter, WhatIsWrittenReadsBack) {
   hdr.rowLabels = {"north gate", "harbour"};
   hdr.colLabels = {"x", "y", "z"};
   hdr.matrixLabels = {"advice"};
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.path("g.dl");
   for (Parser::EFormat format : {Parser::eFullMatrix, Parser::eEdgeList2}) {
     SCOPED_TRACE(format);

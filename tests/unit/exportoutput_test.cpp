@@ -6,8 +6,12 @@
 #include <string>
 
 #include "common/runexit.h"
+#include "files.h"
 #include "netxmltest.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
+using testsupport::readFile;
 
 namespace {
 
@@ -39,7 +43,7 @@ TEST(ExportOutput, PrintsAndLeavesAsTheDocumentPathDid) {
     CNetwork net;
     if (c.bRefused) refusedAtTheGraphs(net);
     net.addNodeSet(CNodeSet::ID(kiv::MMR, "R&D \xE9"), 2);
-    TempDir dir;
+    CScratchDir dir;
     testing::internal::CaptureStdout();
     const int status = torvex::statusOf(
         [&](int, char**) {
@@ -54,7 +58,7 @@ TEST(ExportOutput, PrintsAndLeavesAsTheDocumentPathDid) {
     } else {
       CTorvex binder;
       binder.set(net);
-      EXPECT_EQ(TempDir::read(dir.path(c.output)), printed(binder.get())) << c.what;
+      EXPECT_EQ(readFile(dir.path(c.output)), printed(binder.get())) << c.what;
     }
   }
 }

@@ -6,9 +6,13 @@
 
 #include "binarycodec.h"
 #include "expect_throw.h"
+#include "files.h"
 #include "graphtext.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
+using testsupport::readFile;
 
 using namespace kiv;
 
@@ -43,11 +47,11 @@ TEST(GraphFiles, SaveAndLoadEachKind) {
       {FT_UCINET, "", "2x3: 0,1=2.5 1,0=0 1,2=1", "none x none"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     const std::string name = dir.path("g");
     advice().save(name, c.ft);
     if (*c.file) {
-      EXPECT_EQ(TempDir::read(name), c.file) << c.ft;
+      EXPECT_EQ(readFile(name), c.file) << c.ft;
     }
 
     CGraph g;
@@ -57,7 +61,7 @@ TEST(GraphFiles, SaveAndLoadEachKind) {
     EXPECT_EQ(g.id().toString(), c.id) << c.ft;
   }
   // Either matrix kind reads the other's file.
-  TempDir dir;
+  CScratchDir dir;
   advice().save(dir.path("c"), FT_CSV);
   CGraph g;
   g.load(dir.path("c"), FT_RAW);
@@ -65,7 +69,7 @@ TEST(GraphFiles, SaveAndLoadEachKind) {
 }
 
 TEST(GraphFiles, BinaryPairByAnyOfItsNames) {
-  TempDir dir;
+  CScratchDir dir;
   advice().save(dir.path("net"), FT_UCINET);
   EXPECT_TRUE(exists(dir.path("net.##h")));
   EXPECT_TRUE(exists(dir.path("net.##d")));
@@ -87,7 +91,7 @@ TEST(GraphFiles, DLWithoutNodeClassesHasNoExtendedHeader) {
 }
 
 TEST(GraphFiles, LoadsOnlyTheFirstMatrix) {
-  TempDir dir;
+  CScratchDir dir;
   dir.write("three.dl", "dl n 2 nm 3 format fullmatrix matrix labels: a b c data:\n1 2\n3 4\n5 6\n7 8\n9 1\n2 3\n");
   std::string header = std::string(
                            "\x05"
@@ -114,7 +118,7 @@ TEST(GraphFiles, LoadsOnlyTheFirstMatrix) {
 TEST(GraphFiles, FilesWithoutAGraphLeaveTheGraphAlone) {
   const char* texts[] = {"", "row type agent", "dl n 2 format fullmatrix"};
   for (const char* text : texts) {
-    TempDir dir;
+    CScratchDir dir;
     CGraph g = advice();
     g.load(dir.write("x.dl", text), FT_DL);
     EXPECT_EQ(shape(g), "2x3: 0,1=2.5 1,0=0 1,2=1") << text;
@@ -123,7 +127,7 @@ TEST(GraphFiles, FilesWithoutAGraphLeaveTheGraphAlone) {
 }
 
 TEST(GraphFiles, Failures) {
-  TempDir dir;
+  CScratchDir dir;
   const EFileType invalid[] = {FT_TORVEX, FT_XML, FT_DL_DENSE, FT_DL_SPARSE, FT_INVALID, static_cast<EFileType>(42)};
   for (EFileType ft : invalid) {
     CGraph g = advice();
@@ -195,10 +199,10 @@ class CTaggedGraph : public CGraph {
 };
 
 TEST(GraphFiles, SaveWritesThroughTheVirtualDumps) {
-  TempDir dir;
+  CScratchDir dir;
   CTaggedGraph g;
   g.save(dir.path("t"), FT_RAW);
-  EXPECT_EQ(TempDir::read(dir.path("t")), "tagged");
+  EXPECT_EQ(readFile(dir.path("t")), "tagged");
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "expect_throw.h"
+#include "files.h"
 #include "graphtext.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 using namespace kiv;
 
@@ -33,7 +36,7 @@ TEST(RawMatrix, Reads) {
        "3x3: 0,0=1 0,1=2 0,2=3 1,0=4 1,1=5 1,2=6 2,0=7 2,1=8 2,2=9"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     CGraph g;
     Parser().read(dir.write("m.txt", c.text), g);
     EXPECT_EQ(shape(g), c.graph) << c.label;
@@ -41,7 +44,7 @@ TEST(RawMatrix, Reads) {
 }
 
 TEST(RawMatrix, KeepsIdentityAttributesAndFlags) {
-  TempDir dir;
+  CScratchDir dir;
   CGraph g;
   g.id(IGraph::ID(MMP, MMT, "x"));
   g.diagonal(false);
@@ -56,7 +59,7 @@ TEST(RawMatrix, KeepsIdentityAttributesAndFlags) {
 }
 
 TEST(RawMatrix, RefusesFilesItCannotHold) {
-  TempDir dir;
+  CScratchDir dir;
   std::string tall;
   for (int i = 0; i < 32768; ++i) tall += "1\n";
   const struct {
@@ -101,7 +104,7 @@ TEST(RawMatrix, WritesAndReadsBack) {
     p.write(out, g);
     EXPECT_EQ(out.str(), c.text);
 
-    TempDir dir;
+    CScratchDir dir;
     CGraph back;
     Parser().read(dir.write("m", out.str()), back);  // either kind reads alike
     EXPECT_EQ(shape(back), "2x3: 0,1=2.5 1,2=1e+06");

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "expect_throw.h"
+#include "files.h"
 #include "graphtext.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
+using testsupport::readFile;
 
 using namespace kiv;
 using namespace std::string_literals;
@@ -64,7 +68,8 @@ std::string hex(const std::string& bytes) {
 }
 
 // Writes base.##h and base.##d; returns the base's path.
-std::string writePair(const TempDir& dir, const std::string& base, const std::string& header, const std::string& data) {
+std::string writePair(const CScratchDir& dir, const std::string& base, const std::string& header,
+                      const std::string& data) {
   dir.write(base + ".##h", header);
   dir.write(base + ".##d", data);
   return dir.path(base);
@@ -77,7 +82,7 @@ CGraph graph(index_type rows, index_type cols) {
 }
 
 TEST(BinaryPair, WritesTheDefaultHeaderAndReadsTheGraphBack) {
-  TempDir dir;
+  CScratchDir dir;
   CGraph g = graph(2, 3);
   g.id(IGraph::ID(MMP, MMK, "source"));
   g.setEdge(0, 1, CAttrEdge(2.5f));
@@ -85,9 +90,9 @@ TEST(BinaryPair, WritesTheDefaultHeaderAndReadsTheGraphBack) {
   g.setEdge(1, 2, CAttrEdge(2e37f));  // above 1e37: reads back as missing
   Parser().write(dir.path("net"), g);
 
-  EXPECT_EQ(hex(TempDir::read(dir.path("net.##h"))),
+  EXPECT_EQ(hex(readFile(dir.path("net.##h"))),
             "05 44 41 54 45 3A 00 00 00 00 00 00 00 00 02 00 07 02 00 03 00 02 00 00 00 00");
-  const std::string data = TempDir::read(dir.path("net.##d"));
+  const std::string data = readFile(dir.path("net.##d"));
   ASSERT_EQ(data.size(), 24u);
   EXPECT_EQ(hex(data.substr(0, 4)), "99 76 96 7E");  // a cell without an edge
 
@@ -105,9 +110,9 @@ TEST(BinaryPair, WritesTheDefaultHeaderAndReadsTheGraphBack) {
 }
 
 TEST(BinaryPair, SizesAreLittleEndian) {
-  TempDir dir;
+  CScratchDir dir;
   Parser().write(dir.path("big"), graph(255, 300));
-  EXPECT_EQ(hex(TempDir::read(dir.path("big.##h")).substr(17, 6)), "02 00 2C 01 FF 00");
+  EXPECT_EQ(hex(readFile(dir.path("big.##h")).substr(17, 6)), "02 00 2C 01 FF 00");
   Parser p;
   p.read(dir.path("big"), IGraph::ID());
   EXPECT_EQ(p.graphs()[0].rows(), 255);
@@ -128,7 +133,7 @@ TEST(BinaryPair, CellEncodings) {
       {7, Bytes().f32(inf).f32(std::nanf("")).f32(-inf).f32(2.0f).s, "1,0=-inf 1,1=2"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     Parser p;
     p.read(writePair(dir, "m", dated().b(c.dataType).s16(2).s16(2).s16(2).str("").b(0).b(0).s, c.cells), IGraph::ID());
     ASSERT_EQ(p.graphs().size(), 1u);
@@ -149,15 +154,15 @@ TEST(BinaryPair, WritesWholeNumberCells) {
       {Parser::BYTE, "FF FE 02 2C FF 00 00"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     Header h(g);
     h.dataType = c.type;
     Parser().write(dir.path("w"), g, h);
-    EXPECT_EQ(hex(TempDir::read(dir.path("w.##d"))), c.bytes);
+    EXPECT_EQ(hex(readFile(dir.path("w.##d"))), c.bytes);
   }
   // Every cell of such a pair is an edge, and the unsigned cells come back
   // as such.
-  TempDir dir;
+  CScratchDir dir;
   Header h(g);
   h.dataType = Parser::SMALLINT;
   Parser().write(dir.path("w"), g, h);
@@ -263,7 +268,7 @@ TEST(BinaryPair, OneGraphPerMatrix) {
        "d|d", "|"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     Parser p;
     p.read(writePair(dir, "h", c.header, c.data), IGraph::ID(MMNONE, MMNONE, "d"));
     std::vector<std::string> names, cells;
@@ -285,9 +290,9 @@ TEST(BinaryPair, FileNames) {
                {"net.##d", "net"}, {"net.##D", "net"}, {"a.##d.bak", "a.##d"}};
   for (const auto& c : cases) EXPECT_EQ(Header::filenameBase(c.given), c.base) << c.given;
 
-  TempDir dir;
+  CScratchDir dir;
   Parser().write(dir.path("net.##D"), graph(1, 1));
-  EXPECT_EQ(TempDir::read(dir.path("net.##d")).size(), 4u);
+  EXPECT_EQ(readFile(dir.path("net.##d")).size(), 4u);
   for (const char* name : {"net", "net.##h", "net.##d"}) {
     Parser p;
     p.read(dir.path(name), IGraph::ID());
@@ -327,7 +332,7 @@ TEST(BinaryPair, RefusesFilesItCannotLayOut) {
        "too many rows without columns", "d"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     const std::string base = writePair(dir, "p", c.header, c.data);
     Parser p;
     EXPECT_EQ(thrownMessage([&] { p.read(base, IGraph::ID()); }),
@@ -335,7 +340,7 @@ TEST(BinaryPair, RefusesFilesItCannotLayOut) {
         << c.label;
   }
 
-  TempDir dir;
+  CScratchDir dir;
   Parser p;
   EXPECT_EQ(thrownMessage([&] { p.read(dir.path("none"), IGraph::ID()); }),
             "CGraphParserUcinet::read() - could not open header file = " + dir.path("none.##h"));
@@ -383,7 +388,7 @@ TEST(BinaryPair, RefusesHeadersThatDoNotDescribeTheGraph) {
        "number of column labels differs from the size"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    CScratchDir dir;
     Header h(g);
     c.change(h);
     EXPECT_EQ(thrownMessage([&] { Parser().write(dir.path("w"), g, h); }),
@@ -393,7 +398,7 @@ TEST(BinaryPair, RefusesHeadersThatDoNotDescribeTheGraph) {
   }
 
   // Labels the header describes in full are written and read back.
-  TempDir dir;
+  CScratchDir dir;
   Header h(g);
   h.dim = 3;
   h.strTitle = std::string(127, 't');
@@ -408,7 +413,7 @@ TEST(BinaryPair, RefusesHeadersThatDoNotDescribeTheGraph) {
 }
 
 TEST(BinaryPair, ReportsFilesThatCannotBeWritten) {
-  TempDir dir;
+  CScratchDir dir;
   const CGraph g = graph(1, 1);
   EXPECT_EQ(thrownMessage([&] { Parser().write(dir.path("missing/w"), g); }),
             "CGraphParserUcinet::write() - could not open header file = " + dir.path("missing/w.##h"));
@@ -416,7 +421,7 @@ TEST(BinaryPair, ReportsFilesThatCannotBeWritten) {
   ASSERT_EQ(mkdir(dir.path("d.##d").c_str(), 0700), 0);
   EXPECT_EQ(thrownMessage([&] { Parser().write(dir.path("d"), g); }),
             "CGraphParserUcinet::write() - could not open data file = " + dir.path("d.##d"));
-  EXPECT_EQ(TempDir::read(dir.path("d.##h")).size(), 26u);  // the header file stays
+  EXPECT_EQ(readFile(dir.path("d.##h")).size(), 26u);  // the header file stays
 
   ASSERT_EQ(symlink("/dev/full", dir.path("full.##h").c_str()), 0);
   EXPECT_EQ(thrownMessage([&] { Parser().write(dir.path("full"), g); }),

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "graphparse.h"
 #include "netxml2.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 using namespace kiv;
 
@@ -162,7 +165,7 @@ TEST(MatrixRoundTrip, EachWriterReadsBack) {
   for (const auto& w : writers) {
     for (const Sample& s : samples) {
       SCOPED_TRACE(std::string(w.name) + ", " + s.label);
-      TempDir dir;
+      CScratchDir dir;
       const Back back = w.roundTrip(s, dir.path("g"));
       if (w.bWeights) {
         EXPECT_EQ(cells(back.graph, true), cells(s.graph, true));

@@ -3,11 +3,17 @@
 #include <functional>
 #include <string>
 
+#include "files.h"
 #include "netxml2.h"
 #include "netxmltest.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+#include "torvexdoc.h"
 #include "torvexloader.h"
 #include "torvexprinter.h"
+
+using testsupport::torvexDocument;
+
+using testsupport::CScratchDir;
 
 using namespace kiv;
 
@@ -18,12 +24,6 @@ TiXmlDocument parsed(const std::string& text) {
   std::string error;
   EXPECT_TRUE(loadTorvexText(text, doc, error)) << error << "\n" << text;
   return doc;
-}
-
-// A Torvex document of one MetaMatrix with the given nodes and networks content.
-std::string torvex(const std::string& nodes, const std::string& networks = "") {
-  return "<Vellomark><MetaMatrix><nodes>" + nodes + "</nodes>" +
-         (networks.empty() ? "" : "<networks>" + networks + "</networks>") + "</MetaMatrix></Vellomark>";
 }
 
 void read(const std::string& text, CNetwork& net) {
@@ -67,58 +67,62 @@ TEST(TorvexReader, Failures) {
   } cases[] = {
       {"<Vellomark><MetaMatrix/></Vellomark>", {"get(NetType) - internal XML document does not contain <nodes>"}},
       {"<MetaMatrix><networks/></MetaMatrix>", {"get(NetType) - internal XML document does not contain <nodes>"}},
-      {torvex("<nodeset id='x'/>"), {nodeset, "getNodeset() - could not map type 'none'"}},
-      {torvex("<nodeset type='NONE' id='x'/>"), {nodeset, "getNodeset() - could not map type 'none'"}},
-      {torvex(kAgents + "<other id='x'/>"), {nodeset, "getNodeset() - could not map type 'none'"}},
-      {torvex("<nodeset type='Skill' id='x'/>"), {nodeset, "mapType() - could not map type = Skill"}},
-      {torvex("<nodeset type='agent'/>"), {nodeset, "getNodeset() - <nodeset> has no 'id' attribute"}},
-      {torvex("<nodeset type='agent' id=''><node/></nodeset>"),
+      {torvexDocument("<nodeset id='x'/>"), {nodeset, "getNodeset() - could not map type 'none'"}},
+      {torvexDocument("<nodeset type='NONE' id='x'/>"), {nodeset, "getNodeset() - could not map type 'none'"}},
+      {torvexDocument(kAgents + "<other id='x'/>"), {nodeset, "getNodeset() - could not map type 'none'"}},
+      {torvexDocument("<nodeset type='Skill' id='x'/>"), {nodeset, "mapType() - could not map type = Skill"}},
+      {torvexDocument("<nodeset type='agent'/>"), {nodeset, "getNodeset() - <nodeset> has no 'id' attribute"}},
+      {torvexDocument("<nodeset type='agent' id=''><node/></nodeset>"),
        {nodeset, "getNodeset() - XML <node> does not have an 'id' attribute"}},
-      {torvex("<nodeset type='agent' id=''><node id='a'><properties><property "
-              "type='string'/></properties></node></nodeset>"),
+      {torvexDocument("<nodeset type='agent' id=''><node id='a'><properties><property "
+                      "type='string'/></properties></node></nodeset>"),
        {nodeset, "getNodeset() - XML <property> does not have 'name' attribute"}},
-      {torvex(
+      {torvexDocument(
            "<nodeset type='agent' id=''><node id='a'><properties><property name='p'/></properties></node></nodeset>"),
        {nodeset, "getNodeset() - XML <property> does not have 'type' attribute"}},
-      {torvex("<nodeset type='agent' id=''><node id='a'><properties><property name='p' type='double'/>"
-              "<property name='p' type='string'/></properties></node></nodeset>"),
+      {torvexDocument("<nodeset type='agent' id=''><node id='a'><properties><property name='p' type='double'/>"
+                      "<property name='p' type='string'/></properties></node></nodeset>"),
        {nodeset, "getProperties() - could not add attribute 'p' to attributes"}},
-      {torvex(kAgents +
-              "<nodeset type='AGENT' id='again'><node id='x'/><node id='y'/><node id='z'/><node id='w'/></nodeset>"),
+      {torvexDocument(
+           kAgents +
+           "<nodeset type='AGENT' id='again'><node id='x'/><node id='y'/><node id='z'/><node id='w'/></nodeset>"),
        {nodeset, "getNodeset() - <nodeset> of type 'agent' has 4 nodes, more than the 3 of the nodeset read before"}},
-      {torvex(kAgents, "<graph sourceType='agent' targetType='agent'/>"),
+      {torvexDocument(kAgents, "<graph sourceType='agent' targetType='agent'/>"),
        {graph, "getGraphId() - <graph> has NULL 'id'"}},
-      {torvex(kAgents, "<graph id='g' sourceType='people' targetType='agent'/>"),
+      {torvexDocument(kAgents, "<graph id='g' sourceType='people' targetType='agent'/>"),
        {graph, "getGraphId() - could not parse source or target type for graph none x none : g",
         "mapType() - could not map type = people"}},
-      {torvex(kAgents, "<graph id='' sourceType='agent' targetType='animal'/>"),
+      {torvexDocument(kAgents, "<graph id='' sourceType='agent' targetType='animal'/>"),
        {graph, "getGraphId() - could not parse source or target type for graph agent x none",
         "mapType() - could not map type = animal"}},
-      {torvex(kAgents, "<graph id='g' targetType='agent'/>"),
+      {torvexDocument(kAgents, "<graph id='g' targetType='agent'/>"),
        {graph, "getGraph() - nodeset 'none' does not exist in the network"}},
-      {torvex(kAgents, "<graph id='g' sourceType='agent' targetType='task'/>"),
+      {torvexDocument(kAgents, "<graph id='g' sourceType='agent' targetType='task'/>"),
        {graph, "getGraph() - nodeset 'task' does not exist in the network"}},
-      {torvex("<nodeset type='agent' id=''><node id='a'/><node id=''/></nodeset>",
-              "<graph id='g' sourceType='agent' targetType='agent'/>"),
+      {torvexDocument("<nodeset type='agent' id=''><node id='a'/><node id=''/></nodeset>",
+                      "<graph id='g' sourceType='agent' targetType='agent'/>"),
        {graph, "getGraph() - node 1 in network nodeset 'agent' has no 'id' attribute"}},
-      {torvex(kAgents, "<graph id='g' sourceType='agent' targetType='agent'><edge target='a1' type='double'/></graph>"),
+      {torvexDocument(kAgents,
+                      "<graph id='g' sourceType='agent' targetType='agent'><edge target='a1' type='double'/></graph>"),
        {graph, edges, "getGraphEdges() - an XML edge does not have a 'source' attribute"}},
-      {torvex(kAgents, "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' type='double'/></graph>"),
+      {torvexDocument(kAgents,
+                      "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' type='double'/></graph>"),
        {graph, edges, "getGraphEdges() - an XML edge does not have an 'alter' attribute"}},
-      {torvex(
+      {torvexDocument(
            kAgents + kKnowledge,
            "<graph id='g' sourceType='agent' targetType='knowledge'><edge source='k1' target='k2' type='d'/></graph>"),
        {graph, edges, "getGraphEdges() - XML edge (k1,k2) has invalid 'source' node"}},
-      {torvex(
+      {torvexDocument(
            kAgents + kKnowledge,
            "<graph id='g' sourceType='agent' targetType='knowledge'><edge source='a1' target='a2' type='d'/></graph>"),
        {graph, edges, "getGraphEdges() - XML edge (a1,a2) has invalid 'target' node"}},
-      {torvex(kAgents,
-              "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' target='a2' value='1'/></graph>"),
+      {torvexDocument(
+           kAgents,
+           "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' target='a2' value='1'/></graph>"),
        {graph, edges, "getGraphEdges() - XML edge (a1,a2) has invalid 'type'"}},
-      {torvex(kAgents,
-              "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' target='a2' type='d'>"
-              "<properties><property type='string'/></properties></edge></graph>"),
+      {torvexDocument(kAgents,
+                      "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' target='a2' type='d'>"
+                      "<properties><property type='string'/></properties></edge></graph>"),
        {graph, edges, "getNodeset() - XML <property> does not have 'name' attribute"}},
   };
   for (const auto& c : cases) {
@@ -149,24 +153,24 @@ TEST(TorvexReader, NodeSetBeyondIndexRange) {
   for (int i = 0; i < 40000; ++i) nodes += "<node id='n" + util::toString(i) + "'/>";
   nodes += "</nodeset>";
   CNetwork net;
-  read(torvex(nodes), net);
+  read(torvexDocument(nodes), net);
   EXPECT_EQ(net.nodeSets()[0].size(), 40000);
   EXPECT_EQ(
-      failureOf([&] { read(torvex(nodes, "<graph id='g' sourceType='agent' targetType='agent'/>"), net); }),
+      failureOf([&] { read(torvexDocument(nodes, "<graph id='g' sourceType='agent' targetType='agent'/>"), net); }),
       (std::vector<std::string>{
           kMessage + "graph", "Could not add graph agent x agent : g because it has invalid row dimension = -25536"}));
 }
 
 TEST(TorvexReader, NodesAndProperties) {
   CNetwork net;
-  read(torvex("<!-- comment --><ignored/><nodeset type='Agent' id=''>"
-              "<node id='a1' title='t'><properties><property name='n' type='double' value='2.5'/>"
-              "<property name='f' type='float'/><property name='s' type='string'/>"
-              "<property name='n' type='double' value='7'/><property name='o' type='String' value='x'/>"
-              "</properties><properties><property name='late' type='string' value='x'/></properties></node>"
-              "<anything id='a2'/><node id='a1' title=''/></nodeset>"
-              "<nodeset type='agent' id='again'><node id='b1' title='u'/></nodeset>"
-              "<nodeset type='task' id='T'/>"),
+  read(torvexDocument("<!-- comment --><ignored/><nodeset type='Agent' id=''>"
+                      "<node id='a1' title='t'><properties><property name='n' type='double' value='2.5'/>"
+                      "<property name='f' type='float'/><property name='s' type='string'/>"
+                      "<property name='n' type='double' value='7'/><property name='o' type='String' value='x'/>"
+                      "</properties><properties><property name='late' type='string' value='x'/></properties></node>"
+                      "<anything id='a2'/><node id='a1' title=''/></nodeset>"
+                      "<nodeset type='agent' id='again'><node id='b1' title='u'/></nodeset>"
+                      "<nodeset type='task' id='T'/>"),
        net);
   ASSERT_EQ(net.nodeSets().size(), 2u);
   const CNodeSet& agents = net.nodeSets()[0];
@@ -179,11 +183,11 @@ TEST(TorvexReader, NodesAndProperties) {
   EXPECT_EQ(net.nodeSets()[1].name(), "T");
   EXPECT_EQ(net.nodeSets()[1].size(), 0);
 
-  read(torvex("<nodeset type='agent' id=''><node id='a1' title='t'><properties>"
-              "<property name='n' type='double' value='2.5'/><property name='f' type='float'/>"
-              "<property name='s' type='string'/><property name='n' type='double' value=' 7x'/>"
-              "<property name='o' type='String' value='x'/></properties>"
-              "<properties><property name='late' type='string' value='x'/></properties></node></nodeset>"),
+  read(torvexDocument("<nodeset type='agent' id=''><node id='a1' title='t'><properties>"
+                      "<property name='n' type='double' value='2.5'/><property name='f' type='float'/>"
+                      "<property name='s' type='string'/><property name='n' type='double' value=' 7x'/>"
+                      "<property name='o' type='String' value='x'/></properties>"
+                      "<properties><property name='late' type='string' value='x'/></properties></node></nodeset>"),
        net);
   EXPECT_EQ(attributesOf(net.nodeSets()[0].node(0)), "n:3:7.0000 f:3:0.0000 s:4: o:-1: ");
 }
@@ -216,7 +220,7 @@ TEST(TorvexReader, EdgesDirectedAndUndirected) {
   };
   for (const auto& c : cases) {
     CNetwork net;
-    read(torvex(kAgents + kKnowledge, c.graph), net);
+    read(torvexDocument(kAgents + kKnowledge, c.graph), net);
     ASSERT_EQ(net.graphs().size(), 1u) << c.graph;
     EXPECT_EQ(entries(net.graphs()[0]), c.entries) << c.graph;
   }
@@ -238,9 +242,9 @@ TEST(TorvexReader, EdgeValuesAreDecimalNumbers) {
   };
   for (const auto& c : cases) {
     CNetwork net;
-    read(torvex(kAgents, std::string("<graph id='g' sourceType='agent' targetType='agent'>"
-                                     "<edge source='a1' target='a2' type='double' value='") +
-                             c.value + "'/></graph>"),
+    read(torvexDocument(kAgents, std::string("<graph id='g' sourceType='agent' targetType='agent'>"
+                                             "<edge source='a1' target='a2' type='double' value='") +
+                                     c.value + "'/></graph>"),
          net);
     EXPECT_EQ(entries(net.graphs()[0]), c.entry) << c.value;
   }
@@ -248,11 +252,12 @@ TEST(TorvexReader, EdgeValuesAreDecimalNumbers) {
 
 TEST(TorvexReader, GraphsFollowTheNetwork) {
   CNetwork net;
-  read(torvex(kAgents + "<nodeset type='task' id='T'/>",
-              "<graph id='' sourceType='agent' targetType='task'><edge source='a1' target='x' type='d'/></graph>"
-              "<graph id='first' sourceType='agent' targetType='agent'><edge source='a1' target='a1' type='d'/></graph>"
-              "<graph id='' sourceType='agent' targetType='agent'><edge source='a2' target='a2' type='d'/></graph>"
-              "<graph id='other' sourceType='agent' targetType='agent'/>"),
+  read(torvexDocument(
+           kAgents + "<nodeset type='task' id='T'/>",
+           "<graph id='' sourceType='agent' targetType='task'><edge source='a1' target='x' type='d'/></graph>"
+           "<graph id='first' sourceType='agent' targetType='agent'><edge source='a1' target='a1' type='d'/></graph>"
+           "<graph id='' sourceType='agent' targetType='agent'><edge source='a2' target='a2' type='d'/></graph>"
+           "<graph id='other' sourceType='agent' targetType='agent'/>"),
        net);
   ASSERT_EQ(net.graphs().size(), 2u);
   EXPECT_EQ(net.graphs()[0].id().toString(), "agent x agent");
@@ -261,9 +266,10 @@ TEST(TorvexReader, GraphsFollowTheNetwork) {
 
   // The plain binder reads no edge properties.
   CNetXmlT<CNetwork> plain;
-  plain.set(parsed(torvex(kAgents,
-                          "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' target='a2' "
-                          "type='d'><properties><property name='p' type='string'/></properties></edge></graph>")));
+  plain.set(
+      parsed(torvexDocument(kAgents,
+                            "<graph id='g' sourceType='agent' targetType='agent'><edge source='a1' target='a2' "
+                            "type='d'><properties><property name='p' type='string'/></properties></edge></graph>")));
   plain.get(net);
   EXPECT_EQ(entries(net.graphs()[0]), "0,1=1.0000 ");
 }
@@ -286,7 +292,7 @@ TEST(TorvexReader, MetaMatricesOneAfterAnother) {
   EXPECT_TRUE(net.nodeSets().empty());
 
   // append adds to what set copied.
-  EXPECT_NE(binder.append(parsed(torvex(kAgents))), nullptr);
+  EXPECT_NE(binder.append(parsed(torvexDocument(kAgents))), nullptr);
   EXPECT_EQ(binder.append(parsed("<a/>")), nullptr);
   mm = binder.getNext(binder.getNext(binder.get(net), net), net);
   ASSERT_NE(mm, nullptr);
@@ -355,7 +361,7 @@ TEST(TorvexReader, BytesSurviveTheFile) {
   }
   CTorvex writer;
   writer.set(net);
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.path("bytes.xml");
   std::string error;
   ASSERT_TRUE(saveTorvexFile(writer.get(), path, error)) << error;

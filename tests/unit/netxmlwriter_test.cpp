@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "files.h"
 #include "netxml2.h"
 #include "netxmltest.h"
-#include "tempdir.h"
+#include "scratchdir.h"
 #include "torvexprinter.h"
+
+using testsupport::CScratchDir;
+using testsupport::readFile;
 
 using namespace kiv;
 
@@ -209,11 +213,11 @@ TEST(TorvexWriter, FileBytes) {
 
   CTorvex binder;
   binder.set(net);
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.path("small.xml");
   std::string error;
   ASSERT_TRUE(saveTorvexFile(binder.get(), path, error)) << error;
-  EXPECT_EQ(TempDir::read(path), TempDir::read(TORVEX_TEST_DATA "/torvex_small.xml"));
+  EXPECT_EQ(readFile(path), readFile(TORVEX_TEST_DATA "/torvex_small.xml"));
   if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
   }

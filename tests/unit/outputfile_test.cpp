@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "common/runexit.h"
-#include "tempdir.h"
+#include "files.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
+using testsupport::readFile;
 
 using namespace torvex;
 using namespace torvex::dump;
@@ -75,21 +79,21 @@ mode_t umaskNow() {
 TEST(OutputFile, RegularFilesAreReplacedWholeThroughTheirLinks) {
   struct CCase {
     std::string what;
-    std::function<void(const TempDir&)> setup;
+    std::function<void(const CScratchDir&)> setup;
     std::string written;  // the file that gets the bytes
     mode_t mode;
     std::vector<std::string> entries;  // of the folder afterwards
   };
   const mode_t created = 0666 & ~umaskNow();
   const std::vector<CCase> cases = {
-      {"new file", [](const TempDir&) {}, "out.xml", created, {"out.xml"}},
+      {"new file", [](const CScratchDir&) {}, "out.xml", created, {"out.xml"}},
       {"existing file keeps its mode",
-       [](const TempDir& d) { chmod(d.write("out.xml", "old").c_str(), 0640); },
+       [](const CScratchDir& d) { chmod(d.write("out.xml", "old").c_str(), 0640); },
        "out.xml",
        0640,
        {"out.xml"}},
       {"relative link into another folder",
-       [](const TempDir& d) {
+       [](const CScratchDir& d) {
          std::filesystem::create_directory(d.path("real"));
          chmod(d.write("real/net.xml", "old").c_str(), 0604);
          symlink("real/net.xml", d.path("out.xml").c_str());
@@ -98,7 +102,7 @@ TEST(OutputFile, RegularFilesAreReplacedWholeThroughTheirLinks) {
        0604,
        {"out.xml", "real", "real/net.xml"}},
       {"chain of links to a name without a file",
-       [](const TempDir& d) {
+       [](const CScratchDir& d) {
          std::filesystem::create_directory(d.path("real"));
          symlink((d.path("real") + "/new.xml").c_str(), d.path("hop").c_str());
          symlink("hop", d.path("out.xml").c_str());
@@ -109,22 +113,22 @@ TEST(OutputFile, RegularFilesAreReplacedWholeThroughTheirLinks) {
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    CScratchDir dir;
     c.setup(dir);
     const auto [status, printed] = save(dir.path("out.xml"));
     EXPECT_EQ(status, 0) << printed;
-    EXPECT_EQ(TempDir::read(dir.path(c.written)), kBytes);
+    EXPECT_EQ(readFile(dir.path(c.written)), kBytes);
     EXPECT_EQ(statOf(dir.path(c.written)).st_mode & 07777, c.mode);
     EXPECT_EQ(entries(dir.path("")), c.entries);
   }
 }
 
 TEST(OutputFile, FifoIsWrittenDirectly) {
-  TempDir dir;
+  CScratchDir dir;
   const std::string fifo = dir.path("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string got;
-  std::thread reader([&] { got = TempDir::read(fifo); });
+  std::thread reader([&] { got = readFile(fifo); });
   const auto [status, printed] = save(fifo);
   reader.join();
   EXPECT_EQ(status, 0) << printed;
@@ -142,7 +146,7 @@ TEST(OutputFile, FifoIsWrittenDirectly) {
 // A folder the user may not write: its writable file is written in place.
 // As root, a file of another owner is replaced with its owner and mode.
 TEST(OutputFile, FolderOrOwnerThatATemporaryCannotHave) {
-  TempDir dir;
+  CScratchDir dir;
   chmod(dir.path("").c_str(), 0755);
   std::filesystem::create_directory(dir.path("ro"));
   const std::string inPlace = dir.write("ro/out.xml", "old content");
@@ -151,7 +155,7 @@ TEST(OutputFile, FolderOrOwnerThatATemporaryCannotHave) {
   const ino_t inode = statOf(inPlace).st_ino;
   const int status = inChild([&] { return save(inPlace).first; }, true);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(TempDir::read(inPlace), kBytes);
+  EXPECT_EQ(readFile(inPlace), kBytes);
   EXPECT_EQ(statOf(inPlace).st_ino, inode);
   EXPECT_EQ(entries(dir.path("ro")), (std::vector<std::string>{"out.xml"}));
 
@@ -161,7 +165,7 @@ TEST(OutputFile, FolderOrOwnerThatATemporaryCannotHave) {
   chmod(foreign.c_str(), 0620);
   EXPECT_EQ(save(foreign).first, 0);
   const struct stat st = statOf(foreign);
-  EXPECT_EQ(TempDir::read(foreign), kBytes);
+  EXPECT_EQ(readFile(foreign), kBytes);
   EXPECT_EQ(st.st_uid, kNobody);
   EXPECT_EQ(st.st_gid, kNobody);
   EXPECT_EQ(st.st_mode & 07777, 0620u);
@@ -170,21 +174,21 @@ TEST(OutputFile, FolderOrOwnerThatATemporaryCannotHave) {
 TEST(OutputFile, FailuresSayWhyAndLeaveNothing) {
   struct CCase {
     std::string what;
-    std::function<void(const TempDir&)> setup;
+    std::function<void(const CScratchDir&)> setup;
     std::string output;
     std::string reason;
   };
   const std::vector<CCase> cases = {
-      {"folder that does not exist", [](const TempDir&) {}, "missing/out.xml",
+      {"folder that does not exist", [](const CScratchDir&) {}, "missing/out.xml",
        "could not create file %: No such file or directory"},
-      {"a folder", [](const TempDir& d) { std::filesystem::create_directory(d.path("out.xml")); }, "out.xml",
+      {"a folder", [](const CScratchDir& d) { std::filesystem::create_directory(d.path("out.xml")); }, "out.xml",
        "could not write file %: Is a directory"},
-      {"links in a loop", [](const TempDir& d) { symlink("out.xml", d.path("out.xml").c_str()); }, "out.xml",
+      {"links in a loop", [](const CScratchDir& d) { symlink("out.xml", d.path("out.xml").c_str()); }, "out.xml",
        "could not create file %: Too many levels of symbolic links"},
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    CScratchDir dir;
     c.setup(dir);
     const std::vector<std::string> before = entries(dir.path(""));
     const std::string path = dir.path(c.output);
@@ -195,7 +199,7 @@ TEST(OutputFile, FailuresSayWhyAndLeaveNothing) {
   }
 
   // A folder the user may not write, without the file.
-  TempDir dir;
+  CScratchDir dir;
   chmod(dir.path("").c_str(), 0755);
   std::filesystem::create_directory(dir.path("ro"));
   chmod(dir.path("ro").c_str(), 0555);
@@ -209,7 +213,7 @@ TEST(OutputFile, FailuresSayWhyAndLeaveNothing) {
 TEST(OutputFile, SignalsRemoveTheTemporary) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
-    TempDir dir;
+    CScratchDir dir;
     const std::string out = dir.write("out.xml", "old");
     const int status = inChild([&] {
       COutputFile file(out);
@@ -220,7 +224,7 @@ TEST(OutputFile, SignalsRemoveTheTemporary) {
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"out.xml"}));
-    EXPECT_EQ(TempDir::read(out), "old");
+    EXPECT_EQ(readFile(out), "old");
   }
 }
 

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "expect_throw.h"
-#include "tempdir.h"
+#include "files.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 using kiv::graphparse::TokenStream;
 
@@ -50,7 +53,7 @@ TEST(TokenStream, Walks) {
       {"lineNext stays at the line end", "1 2\n\n3 4", "Flllnl", "1 2 - - 3 4"},
       {"after the end everything is null", "a", "nnfFl", "a - - - -"},
   };
-  TempDir dir;
+  CScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     TokenStream ts(dir.write("t", c.text));
@@ -59,7 +62,7 @@ TEST(TokenStream, Walks) {
 }
 
 TEST(TokenStream, SeparatorsApplyFromTheNextStep) {
-  TempDir dir;
+  CScratchDir dir;
   TokenStream ts(dir.write("t", "a=b c=d;e\nn=5"));
   EXPECT_EQ(walk(ts, "n"), "a=b");
   ts.separators() = "=;, \t\n\r";
@@ -67,7 +70,7 @@ TEST(TokenStream, SeparatorsApplyFromTheNextStep) {
 }
 
 TEST(TokenStream, ReadsLinesOfAnyLengthWhole) {
-  TempDir dir;
+  CScratchDir dir;
   for (std::size_t length : {9999, 10000, 100000}) {
     const std::string line(length, 'x');
     TokenStream ts(dir.write("t", "a\n" + line + "\nb"));
@@ -77,7 +80,7 @@ TEST(TokenStream, ReadsLinesOfAnyLengthWhole) {
 
 TEST(TokenStream, RefusesARunawayLine) {
   // A line feed never comes: zero bytes, which read as no token.
-  TempDir dir;
+  CScratchDir dir;
   const std::string name = dir.path("runaway");
   std::ofstream(name.c_str()) << "a\n";
   std::filesystem::resize_file(name, 2 + TokenStream::kMaxLine);
@@ -88,7 +91,7 @@ TEST(TokenStream, RefusesARunawayLine) {
 }
 
 TEST(TokenStream, StreamsKeepTheirOwnPosition) {
-  TempDir dir;
+  CScratchDir dir;
   TokenStream one(dir.write("one", "a b c\nd"));
   TokenStream two(dir.write("two", "1 2\n3 4"));
   std::string seen;

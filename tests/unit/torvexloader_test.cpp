@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tempdir.h"
+#include "files.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
 
 namespace {
 
@@ -75,7 +78,7 @@ TEST(TorvexLoad, FileThatCannotBeOpened) {
 }
 
 TEST(TorvexLoad, FileIsReadWhole) {
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.write("file.xml", "<e v=\"&#x09;\xE9\"><f /></e>\n");
   TiXmlDocument doc;
   std::string error;
@@ -113,6 +116,10 @@ TEST(TorvexLoad, NestingLimit) {
       {"<?xml version='<a>' ?>" + repeated("<a>", limit + 1), false},
       {repeated("<\xE9>", limit + 1), false},
       {repeated("<a>text &lt; more", limit + 1), false},
+      {"<r><b></r>" + repeated("<a>", 40000), true},
+      {"<r><b></ b>" + repeated("<a>", 40000), true},
+      {"<r><b></bc>" + repeated("<a>", 40000), true},
+      {"<r>" + repeated("<b></b >", 40000) + repeated("<a>", limit), false},
   };
   for (const auto& c : cases) {
     TiXmlDocument doc;

@@ -7,13 +7,17 @@
 #include <ostream>
 #include <string>
 
+#include "files.h"
 #include "netxmltest.h"
-#include "tempdir.h"
+#include "scratchdir.h"
+
+using testsupport::CScratchDir;
+using testsupport::readFile;
 
 namespace {
 
 // Files in the folder.
-long entries(const TempDir& dir) {
+long entries(const CScratchDir& dir) {
   return std::distance(std::filesystem::directory_iterator(dir.path("")), std::filesystem::directory_iterator());
 }
 
@@ -26,10 +30,10 @@ TEST(TorvexPrinter, LayoutMatchesTinyXml) {
       "<node id=\"a1\" title=\"first\"/><node id=\"a2\"/></nodeset></nodes>"
       "<!-- note --><networks/><label>text</label></MetaMatrix></Vellomark>");
   ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.path("tinyxml.xml");
   ASSERT_TRUE(doc.SaveFile(path));
-  EXPECT_EQ(printed(doc), TempDir::read(path));
+  EXPECT_EQ(printed(doc), readFile(path));
 }
 
 TEST(TorvexPrinter, QuotesAndEscapedNames) {
@@ -47,19 +51,19 @@ TEST(TorvexSave, WritesThePrintedBytesAndReplaces) {
   TiXmlElement* e = new TiXmlElement("e");
   e->SetAttribute("v", "\xE9&#x41;");
   doc.LinkEndChild(e);
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.path("out.xml");
   dir.write("out.xml", "old content that is longer than the new one\n");
   std::string error;
   ASSERT_TRUE(kiv::saveTorvexFile(doc, path, error)) << error;
-  EXPECT_EQ(TempDir::read(path), printed(doc));
+  EXPECT_EQ(readFile(path), printed(doc));
   EXPECT_EQ(entries(dir), 1);
 }
 
 TEST(TorvexSave, FailureLeavesNoFile) {
   TiXmlDocument doc;
   doc.LinkEndChild(new TiXmlElement("e"));
-  TempDir dir;
+  CScratchDir dir;
   std::filesystem::create_directory(dir.path("folder"));
   const std::string targets[] = {dir.path("missing/out.xml"), dir.path("folder")};
   for (const std::string& target : targets) {
@@ -73,7 +77,7 @@ TEST(TorvexSave, FailureLeavesNoFile) {
 // A printer that gives up midway leaves neither the target nor a temporary
 // file, and its failure reaches the caller unchanged.
 TEST(TorvexSave, PrintFailureLeavesNoFile) {
-  TempDir dir;
+  CScratchDir dir;
   const std::string path = dir.path("out.xml");
   std::string error;
   const auto print = [](std::ostream& out) {

@@ -1,0 +1,148 @@
+// The loading of an export against a real store: what the printed lines
+// and the file show of the store's type table, of edge texts, and of other
+// sessions' writes during a run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dumpfixture.h"
+
+namespace {
+
+using teststore::CScratchDb;
+using teststore::CScratchDir;
+using teststore::CToolRun;
+using teststore::readFile;
+
+// Tables and nodes of two node types outside the nine names; with
+// `secondHasNodes` false, the second type holds no node.
+std::vector<std::string> twoOtherTypes(bool secondHasNodes) {
+  std::vector<std::string> setup = {
+      "CREATE TABLE gadget (nodeID text PRIMARY KEY, name text)",
+      "CREATE TABLE widget (nodeID text PRIMARY KEY, name text)",
+      "INSERT INTO nodetype VALUES ('Gadget', 'x'), ('Widget', 'y')",
+      "INSERT INTO node VALUES ('g1', 'Gadget')",
+      "INSERT INTO gadget VALUES ('g1', 'Gear')",
+      "INSERT INTO edgetypes VALUES ('fits', 'Gadget', 'Agent'), ('turns', 'Widget', 'Agent')",
+      "INSERT INTO edge VALUES ('e1', 'g1', 'a_jon', 'fits', '1', '1'), ('e2', 'g1', 'a_mira', 'turns', '3', '1')",
+  };
+  if (secondHasNodes) {
+    setup.push_back("INSERT INTO node VALUES ('w1', 'Widget')");
+    setup.push_back("INSERT INTO widget VALUES ('w1', 'Wheel')");
+  }
+  return setup;
+}
+
+TEST(StoreLoad, TypesSharingAClassKeepTheirCountsAndRefusals) {
+  const struct {
+    std::string what;
+    std::vector<std::string> setup;
+    int status;
+    std::vector<std::string> printed;  // each expected in the run's output
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"two other types, both with nodes, share one set of class none",
+       twoOtherTypes(true),
+       0,
+       {"Gadget\n1\nWidget\n2\n",
+        "Agent\tGadget\t4\t1\nCould not add graph agent x none because it has invalid col dimension = 1"
+        "Agent\tWidget\t4\t1\nCould not add graph agent x none because it has invalid col dimension = 1Skill\t",
+        "Gadget\tGadget\t1\t1\nCould not add graph none x none because it has invalid row dimension = 1"},
+       {}},
+      {"an other type without nodes finds the graph of the first",
+       twoOtherTypes(false),
+       1,
+       {"Gadget\n1\nWidget\n1\n", "Agent\tGadget\t4\t1\nSkill\t", "Gadget\tAgent\t1\t4\nGadget\tSkill\t",
+        "Writing XML...\nappend() - could not create <networks> element\n"},
+       {"Agent\tWidget", "Widget\tAgent"}},
+      {"a type listed twice holds its nodes twice",
+       {"ALTER TABLE nodetype DROP CONSTRAINT nodetype_pkey", "INSERT INTO nodetype VALUES ('Role', 'again')"},
+       0,
+       {"Role\n1\nRole\n2\n",
+        "Agent\tRole\t4\t1\nCould not add graph agent x role because it has invalid col dimension = 1"
+        "Agent\tRole\t4\t1\nCould not add graph agent x role because it has invalid col dimension = 1Skill\t",
+        "Role\tRole\t1\t1\nCould not add graph role x role because it has invalid row dimension = 1"
+        "Role\tRole\t1\t1\nCould not add graph role x role because it has invalid row dimension = 1"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScratchDb db;
+    for (const std::string& sql : c.setup) db.query(sql);
+    CScratchDir dir;
+    CToolRun run = teststore::runDump(db, dir.path() + "/out.xml");
+    EXPECT_EQ(run.status, c.status) << run.out;
+    for (const std::string& text : c.printed) EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    for (const std::string& text : c.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+TEST(StoreLoad, EdgeTextsTravelByteForByte) {
+  CScratchDb db;
+  db.query(
+      "INSERT INTO edge VALUES ('odd', 'a_jon', 'k_weaving', 'hasSkill', E'2\\\\5', "
+      "E'line\\nbreak\\ttab \\xe9 \\\\N'), ('nullish', 'a_blank', 'k_weaving', 'hasSkill', '\\N', NULL)");
+  CScratchDir dir;
+  CToolRun run = teststore::runDump(db, dir.path() + "/out.xml");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::string file = readFile(dir.path() + "/out.xml");
+  for (const char* text :
+       {"<edge source=\"a_jon\" target=\"k_weaving\" type=\"double\" value=\"2.0000\">",
+        "<property name=\"edgeStrength\" type=\"string\" value=\"2\\5\" />",
+        "<property name=\"edgeConfidence\" type=\"string\" value=\"line&#x0A;break&#x09;tab &#xE9; \\N\" />",
+        "<edge source=\"a_blank\" target=\"k_weaving\" type=\"double\" value=\"0.0000\">",
+        "<property name=\"edgeStrength\" type=\"string\" value=\"\\N\" />\n"
+        "                        <property name=\"edgeConfidence\" type=\"string\" value=\"\" />"})
+    EXPECT_NE(file.find(text), std::string::npos) << text;
+}
+
+// Other sessions' writes during a run do not show: the file and the lines
+// are those of the store as it stood when the run began. The run is held
+// inside its first node query by an advisory lock that the test holds while
+// it writes.
+TEST(StoreLoad, WritesDuringARunDoNotShow) {
+  CScratchDb db;
+  db.query(
+      "CREATE FUNCTION export_gate() RETURNS boolean LANGUAGE plpgsql VOLATILE AS "
+      "$$ BEGIN PERFORM pg_advisory_xact_lock_shared(4242); RETURN true; END $$");
+  db.query("ALTER TABLE agent RENAME TO agent_data");
+  db.query("CREATE VIEW agent AS SELECT * FROM agent_data WHERE (SELECT export_gate())");
+  CScratchDir dir;
+  const std::string before = dir.path() + "/before.xml", during = dir.path() + "/during.xml";
+  const CToolRun quiet = teststore::runDump(db, before);
+  ASSERT_EQ(quiet.status, 0) << quiet.out;
+
+  db.query("SELECT pg_advisory_lock(4242)");
+  std::future<CToolRun> busy = std::async(std::launch::async, [&] { return teststore::runDump(db, during); });
+  bool held = false;
+  for (int i = 0; i < 600 && !held; ++i) {
+    held =
+        db.query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 4242 AND NOT granted")[0][0] ==
+        "1";
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(held) << "the run never reached its first node query";
+  // A node of a type read before the gate and one read after it, with edges
+  // among them and to a node of the file.
+  db.query("INSERT INTO node VALUES ('a_new', 'Agent'), ('k_new', 'Skill')");
+  db.query("INSERT INTO agent_data (nodeID, name) VALUES ('a_new', 'New')");
+  db.query("INSERT INTO skill (nodeID, name) VALUES ('k_new', 'Newer')");
+  db.query(
+      "INSERT INTO edge VALUES ('n1', 'a_new', 'k_new', 'hasSkill', '1', '1'), "
+      "('n2', 'a_mira', 'k_new', 'hasSkill', '1', '1'), ('n3', 'a_new', 'a_mira', 'knows', '1', '1')");
+  db.query("SELECT pg_advisory_unlock(4242)");
+  const CToolRun run = busy.get();
+
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, quiet.out);
+  EXPECT_EQ(readFile(during), readFile(before));
+  // The writes were real: a run after them shows them.
+  const CToolRun after = teststore::runDump(db, dir.path() + "/after.xml");
+  EXPECT_NE(readFile(dir.path() + "/after.xml").find("k_new"), std::string::npos) << after.out;
+}
+
+}  // namespace
