@@ -26,6 +26,7 @@
 #include "benchnetwork.h"
 #include "childrun.h"
 #include "netxml2.h"
+#include "spread.h"
 #include "torvexprinter.h"
 
 namespace {
@@ -61,15 +62,6 @@ double timedSave(const std::function<void(std::ostream&)>& print, const std::str
     return -1;
   }
   return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-struct CSpread {
-  double min, median, max;
-};
-
-CSpread spread(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return CSpread{v.front(), v[v.size() / 2], v.back()};
 }
 
 std::string fileBytes(const std::string& path) {
@@ -128,14 +120,14 @@ CSize runSize(const std::string& dir, long nodes, long edges, int runs) {
   }
   const std::string bytes = fileBytes(docPath);
   const bool bSame = fileBytes(streamPath) == bytes;
-  const CSpread fl = spread(floor);
+  const bench::CSpread fl = bench::CSpread::of(floor);
   std::printf("== %ld nodes, %ld edges stored; file %.1f MB; stream file %s the document's\n", nodes, stored,
               bytes.size() / 1e6, bSame ? "equal to" : "DIFFERENT FROM");
   std::printf("  network alone: peak %.0f MB\n", alone.peakBytes / 1e6);
   std::printf("  floor (the bytes from memory): min %.3f  median %.3f  max %.3f s\n", fl.min, fl.median, fl.max);
   const auto report = [&](const char* name, const std::vector<double>& seconds, const std::vector<double>& peaks) {
-    const CSpread t = spread(seconds);
-    const double peak = spread(peaks).max;
+    const bench::CSpread t = bench::CSpread::of(seconds);
+    const double peak = bench::CSpread::of(peaks).max;
     std::printf(
         "  %-9s min %.3f  median %.3f  max %.3f s = %.1f / %.1f / %.1f x floor; peak %.0f MB, "
         "%.3f KB per edge over the network\n",
