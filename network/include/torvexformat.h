@@ -6,6 +6,7 @@
 #define KIV_TORVEXFORMAT_H
 
 #include <string>
+#include <string_view>
 
 #include "common.h"
 #include "graph.h"
@@ -26,7 +27,7 @@ extern const char kIllegalProperty[];
 std::string graphId(const IGraph::ID& gid);
 
 // False for the names a node carries as its own id and title.
-inline bool isProperty(const std::string& name) { return name != "id" && name != "title"; }
+inline bool isProperty(std::string_view name) { return name != "id" && name != "title"; }
 
 // The type word of a property holding data; a value of no type is refused.
 const char* propertyType(const CData& data);
