@@ -26,7 +26,7 @@
 #include "benchnetwork.h"
 #include "childrun.h"
 #include "netxml2.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexprinter.h"
 #include "torvexstream.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "netxml2.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexnesting.h"
 #include "torvexprinter.h"
 
