@@ -20,13 +20,13 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "benchnetwork.h"
 #include "childrun.h"
 #include "netxml2.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexprinter.h"
 #include "torvexstream.h"
 
@@ -34,56 +34,9 @@ using namespace kiv;
 
 namespace {
 
-const EMetaMatrix kClasses[] = {MMP, MMK, MMR, MMT, MMO, MML, MME, MMACT, MMROL};
-const char* const kTypeNames[] = {"Agent",    "Skill", "Resource", "Task", "Organization",
-                                  "Location", "Event", "Action",   "Role"};
-const int kClassCount = 9;
-
 typedef std::chrono::steady_clock Clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// Node sets as the exporter names them, nodes with the columns it reads as
-// properties, and edges spread at random over all ordered class pairs.
-void buildNetwork(CNetwork& net, long nodes, long edges) {
-  long id = 1;
-  for (int c = 0; c < kClassCount; ++c) {
-    const int n = static_cast<int>(nodes / kClassCount + (c < nodes % kClassCount ? 1 : 0));
-    CNodeSet& ns = *net.addNodeSet(CNodeSet::ID(kClasses[c], kTypeNames[c]), n);
-    for (int i = 0; i < n; ++i, ++id) {
-      CNode& node = ns.node(i);
-      node.id() = util::toString(static_cast<int>(id));
-      node.attributes().add("nodeid", CData(node.id()));
-      node.attributes().add("name", CData(std::string(kTypeNames[c]) + " number " + node.id()));
-      node.attributes().add("description", CData("Drawn from source document " + util::toString(i % 977)));
-    }
-  }
-  for (int r = 0; r < kClassCount; ++r)
-    for (int c = 0; c < kClassCount; ++c)
-      net.addGraph(IGraph::ID(kClasses[r], kClasses[c], ""),
-                   static_cast<index_type>(net.getNodeSet(CNodeSet::ID(kClasses[r]))->size()),
-                   static_cast<index_type>(net.getNodeSet(CNodeSet::ID(kClasses[c]))->size()));
-  std::mt19937 rng(20240521);
-  for (long e = 0; e < edges; ++e) {
-    const int g = static_cast<int>(rng() % (kClassCount * kClassCount));
-    CGraph& graph = net.graphs()[static_cast<std::size_t>(g)];
-    const index_type row = static_cast<index_type>(rng() % static_cast<unsigned>(graph.rows()));
-    const index_type col = static_cast<index_type>(rng() % static_cast<unsigned>(graph.cols()));
-    const int strength = static_cast<int>(rng() % 100);
-    CAttrEdge edge(static_cast<float>(strength) / 100.0f);
-    edge.attr().add("edgeType", CData(std::string(kTypeNames[g / kClassCount]) + "2" + kTypeNames[g % kClassCount]));
-    edge.attr().add("edgeStrength", CData(util::toString(strength / 100.0)));
-    edge.attr().add("edgeConfidence", CData(util::toString(static_cast<int>(rng() % 10)) + "0"));
-    graph.setEdge(row, col, edge);
-  }
-}
-
-long countEdges(const CNetwork& net) {
-  long n = 0;
-  for (const CGraph& g : net.graphs())
-    for (index_type r = 0; r < g.rows(); ++r) n += g.endEdges(r) - g.beginEdges(r);
-  return n;
-}
 
 // One read of the file in a child process: the seconds it took, as the
 // child measured them, its peak resident set and the edges it read.
@@ -134,7 +87,7 @@ bool readByDocument(const std::string& path, long& edges) {
     return false;
   }
   binder.get(net);
-  edges = countEdges(net);
+  edges = bench::countEdges(net);
   return true;
 }
 
@@ -147,7 +100,7 @@ bool readByStream(const std::string& path, long& edges) {
     return false;
   }
   reader.throwRefusal();
-  edges = countEdges(net);
+  edges = bench::countEdges(net);
   return true;
 }
 
@@ -186,8 +139,8 @@ SizeFigures run(const std::string& path, long nodes, long edges, int runs) {
   Sample built = sample(
       [&](const std::string&, long& n) {
         CNetwork net;
-        buildNetwork(net, nodes, edges);
-        n = countEdges(net);
+        bench::buildNetwork(net, nodes, edges);
+        n = bench::countEdges(net);
         return true;
       },
       path);
@@ -195,8 +148,8 @@ SizeFigures run(const std::string& path, long nodes, long edges, int runs) {
   Sample written = sample(
       [&](const std::string& file, long& n) {
         CNetwork net;
-        buildNetwork(net, nodes, edges);
-        n = countEdges(net);
+        bench::buildNetwork(net, nodes, edges);
+        n = bench::countEdges(net);
         CTorvex binder;
         binder.set(net);
         std::string error;

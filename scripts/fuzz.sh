@@ -35,8 +35,8 @@ for name in "${targets[@]}"; do
     artifacts=$BUILD/fuzz-artifacts/$name
     mkdir -p "$corpus" "$artifacts"
     seeds=("$ROOT/tests/fuzz/seeds/$name")
-    # The Torvex samples of the tests seed the Torvex reader as well.
-    if [[ $name == torvexread ]]; then seeds+=("$ROOT/tests/data"); fi
+    # The Torvex samples of the tests seed both Torvex readers' targets as well.
+    if [[ $name == torvex* ]]; then seeds+=("$ROOT/tests/data"); fi
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$BUILD/tests/fuzz/${name}_fuzz" \

@@ -3,8 +3,9 @@
 # builds two trees from scratch, both with warnings as errors and the second
 # also with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every
 # test in both (the store tests start their own throwaway PostgreSQL). Then
-# scripts/fuzz.sh builds the fuzz targets with clang and runs them for a
-# bounded time. Exits non-zero on any failure.
+# scripts/fuzz.sh builds every fuzz target with clang and runs them side by
+# side for a bounded time (60 seconds each unless TORVEX_FUZZ_SECONDS says
+# otherwise). Exits non-zero on any failure.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

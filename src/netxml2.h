@@ -6,6 +6,7 @@
 #include "graph.h"
 #include "net.h"
 #include "netxml.h"
+#include "torvexwriter.h"
 
 // An edge: a weight and attributes.
 class CAttrEdge {
@@ -20,6 +21,8 @@ class CAttrEdge {
 
   CAttributes& attr() { return _attr; }
   CAttributes attr() const { return _attr; }
+  // The attributes without a copy, for the writers, which only read them.
+  static const CAttributes& attrOf(const CAttrEdge& e) { return e._attr; }
   operator float() const { return _value; }
 
  private:
@@ -42,8 +45,15 @@ class CTorvex : public CNetXmlT<CNetwork> {
     getProperties(e->data().attr(), edge);
   }
   void setGraphEdgeProperties(TiXmlElement* edge, ConstEdgeIterator e) override {
-    setProperties(edge, e->data().attr());
+    setProperties(edge, CAttrEdge::attrOf(e->data()));
   }
+};
+
+// The stream writer of the same files: every edge's attributes as the edge
+// element's properties.
+class CTorvexWriter : public CTorvexWriterT<CNetwork> {
+ protected:
+  const CAttributes* edgeProperties(ConstEdgeIterator e) const override { return &CAttrEdge::attrOf(e->data()); }
 };
 
 #endif

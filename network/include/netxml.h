@@ -1,13 +1,13 @@
 // The Torvex XML binding: converts between a network and the Torvex
 // document that the binder owns. Writing rebuilds the document from a
 // network; reading copies the MetaMatrix elements of a parsed document and
-// rebuilds a network from them. Every failure is a kiv_exception.
+// rebuilds a network from them. Every failure is a kiv_exception. The steps
+// that do not depend on the network type live in netxmlwrite and netxmlread.
 #ifndef KIV_NETXML_H
 #define KIV_NETXML_H
 
 #include <tinyxml.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -17,7 +17,11 @@
 #include "attribute.h"
 #include "common.h"
 #include "graph.h"
+#include "netxmlelement.h"
+#include "netxmlread.h"
+#include "netxmlwrite.h"
 #include "nodeset.h"
+#include "torvexformat.h"
 
 template <class NetType>
 class CNetXmlT {
@@ -27,8 +31,7 @@ class CNetXmlT {
   typedef typename GraphType::iterator EdgeIterator;
   typedef typename GraphType::const_iterator ConstEdgeIterator;
   typedef typename std::decay<decltype(std::declval<EdgeIterator>()->data())>::type EdgePayload;
-  // Node id to node index, over one node set.
-  typedef std::map<std::string, int> NodeMap;
+  typedef kiv::netxml::NodeMap NodeMap;
 
   CNetXmlT() : _bVerbose(true) { appendHeader(_doc); }
   CNetXmlT(const CNetXmlT&) = delete;
@@ -59,7 +62,7 @@ class CNetXmlT {
     if (&doc == &_doc || !root) return nullptr;
     TiXmlElement* first = nullptr;
     for (const TiXmlElement* mm = getFirstMetaMatrix(doc); mm; mm = mm->NextSiblingElement("MetaMatrix")) {
-      TiXmlElement* copy = copyTree(*mm);
+      TiXmlElement* copy = kiv::netxml::copyTree(*mm);
       root->LinkEndChild(copy);
       if (!first) first = copy;
     }
@@ -122,71 +125,46 @@ class CNetXmlT {
 
   // ---- writing steps ----
 
-  void appendHeader(TiXmlDocument& doc) {
-    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
-    doc.LinkEndChild(new TiXmlElement("Vellomark"));
-  }
+  void appendHeader(TiXmlDocument& doc) { kiv::netxml::appendHeader(doc); }
 
   TiXmlElement* append(TiXmlDocument& doc, const NetType& net, const std::string& timePeriod) {
     TiXmlElement* root = doc.RootElement();
     if (!root) return nullptr;
-    TiXmlElement* metaMatrix = appendElement(root, "MetaMatrix");
+    TiXmlElement* metaMatrix = kiv::netxml::appendElement(root, "MetaMatrix");
     if (!timePeriod.empty()) metaMatrix->SetAttribute(std::string("timePeriod"), timePeriod);
     try {
       setNodes(metaMatrix, net);
     } catch (kiv_exception& e) {
-      rethrow(e, "append() - could not create <nodesets> element");
+      rethrow(e, kiv::torvex::kNodesFailed);
     }
     try {
       setNetworks(metaMatrix, net);
     } catch (kiv_exception& e) {
-      rethrow(e, "append() - could not create <networks> element");
+      rethrow(e, kiv::torvex::kNetworksFailed);
     }
     return metaMatrix;
   }
 
   void setNodes(TiXmlElement* metaMatrix, const NetType& net) {
     if (!metaMatrix) throw kiv_exception("setNodes() - NULL metaMatrix pointer passed in");
-    TiXmlElement* nodes = childElement(metaMatrix, "nodes");
+    TiXmlElement* nodes = kiv::netxml::childElement(metaMatrix, "nodes");
     nodes->Clear();
     for (const CNodeSet& ns : net.nodeSets()) setNodeSet(nodes, ns);
   }
 
-  void setNodeSet(TiXmlElement* nodes, const CNodeSet& ns) {
-    if (!nodes) throw kiv_exception("setNodeSet() - NULL nodes pointer input");
-    TiXmlElement* nodeset = appendElement(nodes, "nodeset");
-    const std::string type = ns.strType();
-    nodeset->SetAttribute(std::string("type"), type);
-    nodeset->SetAttribute(std::string("id"), ns.name().empty() ? type : ns.name());
-    for (int i = 0; i < ns.size(); ++i) {
-      const CNode& n = ns.node(i);
-      if (n.id().empty())
-        throw kiv_exception("setNodeSet() - node " + kiv::util::toString(i) + " of nodeset '" + type +
-                            "' does not have an id");
-      TiXmlElement* node = appendElement(nodeset, "node");
-      node->SetAttribute(std::string("id"), n.id());
-      if (!n.title().empty()) node->SetAttribute(std::string("title"), n.title());
-      if (_bVerbose) {
-        try {
-          setProperties(node, n.attributes());
-        } catch (kiv_exception& e) {
-          rethrow(e, "setNodeSet() - failed to set properties for nodeset '" + type + "'");
-        }
-      }
-    }
-  }
+  void setNodeSet(TiXmlElement* nodes, const CNodeSet& ns) { kiv::netxml::setNodeSet(nodes, ns, _bVerbose); }
 
   void setNetworks(TiXmlElement* metaMatrix, const NetType& net) {
     if (!metaMatrix) throw kiv_exception("setNetworks() - no <MetaMatrix> element");
     if (!metaMatrix->FirstChildElement("nodes"))
       throw kiv_exception("setNetworks() - no <nodes> element in <MetaMatrix>");
-    TiXmlElement* networks = childElement(metaMatrix, "networks");
+    TiXmlElement* networks = kiv::netxml::childElement(metaMatrix, "networks");
     networks->Clear();
     for (const GraphType& g : net.graphs()) {
       TiXmlElement* srcNodes = nullptr;
       TiXmlElement* targetNodes = nullptr;
       graphNodeSets(metaMatrix, g, srcNodes, targetNodes);
-      TiXmlElement* graph = appendElement(networks, "graph");
+      TiXmlElement* graph = kiv::netxml::appendElement(networks, "graph");
       const std::string sourceType = kiv::util::mapType(g.rowType());
       const std::string targetType = kiv::util::mapType(g.colType());
       graph->SetAttribute(std::string("sourceType"), sourceType);
@@ -196,7 +174,7 @@ class CNetXmlT {
         try {
           setGraphEdges(graph, srcNodes, targetNodes, g);
         } catch (kiv_exception& e) {
-          rethrow(e, "setNetworks() - failed to set edges for graph '" + getGraphId(g.id()) + "'");
+          rethrow(e, kiv::torvex::graphEdgesMessage(getGraphId(g.id())));
         }
       }
     }
@@ -212,55 +190,36 @@ class CNetXmlT {
       rowNodeset = setNodeSet(metaMatrix, g.rowNodeSet(), g.rows());
       colNodeset = setNodeSet(metaMatrix, g.colNodeSet(), g.cols());
     } catch (kiv_exception& e) {
-      rethrow(e, "graphNodeSets() - could not create row or column nodeset for graph " + getGraphId(g.id()));
+      rethrow(e, kiv::torvex::graphNodeSetsMessage(getGraphId(g.id())));
     }
   }
 
-  // The first nodeset element of the class of nsid, names ignored.
   TiXmlElement* getNodeSet(const TiXmlElement* metaMatrix, const CNodeSet::ID& nsid) const {
-    const TiXmlElement* nodes = metaMatrix ? metaMatrix->FirstChildElement("nodes") : nullptr;
-    if (!nodes) return nullptr;
-    for (const TiXmlElement* ns = nodes->FirstChildElement("nodeset"); ns; ns = ns->NextSiblingElement()) {
-      const kiv::EMetaMatrix type = nodesetType(ns);
-      if (!ns->Attribute(std::string("id"))) throw kiv_exception("getNodeset() - <nodeset> has no 'id' attribute");
-      if (type == nsid.type()) return const_cast<TiXmlElement*>(ns);
-    }
-    return nullptr;
+    return kiv::netxml::getNodeSet(metaMatrix, nsid);
   }
 
-  // The nodeset element of the class of nsid, added with n numbered nodes
-  // when there is none.
   TiXmlElement* setNodeSet(TiXmlElement* metaMatrix, const CNodeSet::ID& nsid, int n) {
-    if (!metaMatrix) return nullptr;
-    TiXmlElement* nodes = childElement(metaMatrix, "nodes");
-    if (TiXmlElement* found = getNodeSet(metaMatrix, nsid)) return found;
-    TiXmlElement* nodeset = appendElement(nodes, "nodeset");
-    nodeset->SetAttribute(std::string("id"), nsid.name());
-    nodeset->SetAttribute(std::string("type"), nsid.strType());
-    for (int k = 0; k < n; ++k) appendElement(nodeset, "node")->SetAttribute(std::string("id"), kiv::util::toString(k));
-    return nodeset;
+    return kiv::netxml::setNodeSet(metaMatrix, nsid, n);
   }
 
-  std::string getGraphId(const IGraph::ID& gid) const { return gid.name().empty() ? gid.strType() : gid.name(); }
+  std::string getGraphId(const IGraph::ID& gid) const { return kiv::torvex::graphId(gid); }
 
   void setGraphEdges(TiXmlElement* graph, TiXmlElement* srcNodes, TiXmlElement* targetNodes, const GraphType& g) {
     if (!graph || !srcNodes || !targetNodes) throw kiv_exception("setGraphEdges() - NULL parameter passed in");
-    const std::vector<std::string> rowIds = nodeIds(srcNodes);
-    const std::vector<std::string> colIds = nodeIds(targetNodes);
+    const std::vector<std::string> rowIds = kiv::netxml::nodeIds(srcNodes);
+    const std::vector<std::string> colIds = kiv::netxml::nodeIds(targetNodes);
     for (index_type r = 0; r < g.rows(); ++r) {
       for (ConstEdgeIterator it = g.beginEdges(r); it != g.endEdges(r); ++it) {
         // A node set shrunk after the graph was added leaves entries
         // without a node; they are refused, never read past the ids.
         if (static_cast<std::size_t>(r) >= rowIds.size() || it->alter() < 0 ||
             static_cast<std::size_t>(it->alter()) >= colIds.size())
-          throw kiv_exception("setGraphEdges() - edge (" + kiv::util::toString(r) + "," +
-                              kiv::util::toString(it->alter()) + ") has no node in its nodesets");
+          throw kiv_exception(kiv::torvex::unplacedEdgeMessage(r, it->alter()));
         std::unique_ptr<TiXmlElement> edge(new TiXmlElement("edge"));
         edge->SetAttribute(std::string("source"), rowIds[static_cast<std::size_t>(r)]);
         edge->SetAttribute(std::string("target"), colIds[static_cast<std::size_t>(it->alter())]);
         edge->SetAttribute(std::string("type"), std::string("double"));
-        edge->SetAttribute(std::string("value"),
-                           kiv::util::toString(static_cast<double>(static_cast<float>(it->data()))));
+        edge->SetAttribute(std::string("value"), kiv::torvex::weightText(static_cast<float>(it->data())));
         setGraphEdgeProperties(edge.get(), it);
         graph->LinkEndChild(edge.release());
       }
@@ -268,50 +227,12 @@ class CNetXmlT {
   }
 
   void setProperties(TiXmlElement* elem, const CAttributes& attributes) {
-    if (!elem) throw kiv_exception("setProperties() - NULL elem passed as input");
-    TiXmlElement* properties = elem->FirstChildElement("properties");
-    for (const CAttribute& a : attributes) {
-      // The modifiable accessor gives the whole name, zero bytes included;
-      // nothing is changed through it.
-      const std::string& name = const_cast<CAttribute&>(a).name();
-      if (name == "id" || name == "title") continue;
-      const CData& data = a.data();
-      std::string type;
-      std::string value;
-      switch (data.type()) {
-        case CData::SHORT:
-        case CData::INT:
-        case CData::FLOAT:
-        case CData::DOUBLE:
-          type = "double";
-          value = kiv::util::toString(data(0));
-          break;
-        case CData::STRING:
-          type = "string";
-          value = data.toString(0);
-          break;
-        default: throw kiv_exception("setProperty() - illegal property type");
-      }
-      if (!properties) properties = appendElement(elem, "properties");
-      TiXmlElement* property = appendElement(properties, "property");
-      property->SetAttribute(std::string("name"), name);
-      property->SetAttribute(std::string("type"), type);
-      property->SetAttribute(std::string("value"), value);
-    }
+    kiv::netxml::setProperties(elem, attributes);
   }
 
   // ---- reading steps ----
 
-  // The first MetaMatrix at document level, else the first one under the
-  // root element.
-  TiXmlElement* getFirstMetaMatrix(const TiXmlDocument& doc) const {
-    const TiXmlElement* mm = doc.FirstChildElement("MetaMatrix");
-    if (!mm) {
-      const TiXmlElement* root = doc.FirstChildElement();
-      mm = root ? root->FirstChildElement("MetaMatrix") : nullptr;
-    }
-    return const_cast<TiXmlElement*>(mm);
-  }
+  TiXmlElement* getFirstMetaMatrix(const TiXmlDocument& doc) const { return kiv::netxml::firstMetaMatrix(doc); }
 
   void getNodeset(NetType& net, const TiXmlElement* nodeset) const {
     if (!nodeset) throw kiv_exception("getNodeset() - NULL nodeset pointer passed in");
@@ -326,7 +247,7 @@ class CNetXmlT {
 
   // The class and name of a nodeset element, from its own attributes.
   CNodeSet::ID getNodesetId(const TiXmlElement* nodeset) const {
-    const kiv::EMetaMatrix type = nodesetType(nodeset);
+    const kiv::EMetaMatrix type = kiv::netxml::nodesetType(nodeset);
     const std::string* name = nodeset->Attribute(std::string("id"));
     if (!name) throw kiv_exception("getNodeset() - <nodeset> has no 'id' attribute");
     return CNodeSet::ID(type, *name);
@@ -377,8 +298,8 @@ class CNetXmlT {
         net.addGraph(gid, static_cast<index_type>(rowSet->size()), static_cast<index_type>(colSet->size()));
     srcMap.clear();
     targetMap.clear();
-    nodeMap(*rowSet, srcMap);
-    nodeMap(*colSet, targetMap);
+    kiv::netxml::nodeMap(*rowSet, srcMap);
+    kiv::netxml::nodeMap(*colSet, targetMap);
     return &*g;
   }
 
@@ -392,20 +313,7 @@ class CNetXmlT {
     }
   }
 
-  IGraph::ID getGraphId(const TiXmlElement* graph) const {
-    if (!graph) throw kiv_exception("getGraphId() - NULL elemGraph input parameter");
-    IGraph::ID gid;
-    const std::string* name = graph->Attribute(std::string("id"));
-    if (!name) throw kiv_exception("getGraphId() - <graph> has NULL 'id'");
-    gid.name(*name);
-    try {
-      gid.rowType(kiv::util::mapType(text(graph, "sourceType")));
-      gid.colType(kiv::util::mapType(text(graph, "targetType")));
-    } catch (kiv_exception& e) {
-      rethrow(e, "getGraphId() - could not parse source or target type for graph " + gid.toString());
-    }
-    return gid;
-  }
+  IGraph::ID getGraphId(const TiXmlElement* graph) const { return kiv::netxml::getGraphId(graph); }
 
   void getGraphEdges(GraphType& g, const TiXmlElement* graph, const NodeMap& srcMap, const NodeMap& targetMap,
                      bool bDirected) const {
@@ -434,117 +342,18 @@ class CNetXmlT {
   }
 
   void getProperties(CAttributes& attribs, const TiXmlElement* elem) const {
-    if (!elem) throw kiv_exception("getProperties() - NULL elem pointer passed in");
-    attribs.clear();
-    const TiXmlElement* properties = elem->FirstChildElement("properties");
-    if (!properties) return;
-    for (const TiXmlElement* p = properties->FirstChildElement(); p; p = p->NextSiblingElement()) {
-      const std::string* name = p->Attribute(std::string("name"));
-      if (!name) throw kiv_exception("getNodeset() - XML <property> does not have 'name' attribute");
-      const std::string* type = p->Attribute(std::string("type"));
-      if (!type) throw kiv_exception("getNodeset() - XML <property> does not have 'type' attribute");
-      const std::string* value = p->Attribute(std::string("value"));
-      CData data;
-      if (*type == "double" || *type == "float")
-        data = CData(value ? kiv::util::toDouble(*value) : 0.0);
-      else if (*type == "string")
-        data = CData(value ? *value : std::string());
-      if (attribs.add(*name, std::move(data)) == attribs.end())
-        throw kiv_exception("getProperties() - could not add attribute '" + *name + "' to attributes");
-    }
+    kiv::netxml::getProperties(attribs, elem);
   }
 
   // Adds the caller's context to a failure on its way up.
-  [[noreturn]] static void rethrow(kiv_exception& e, const std::string& context) {
-    e.pushStack(e.what());
-    e.what(context);
-    throw e;
-  }
+  [[noreturn]] static void rethrow(kiv_exception& e, const std::string& context) { kiv::torvex::rethrow(e, context); }
 
  private:
-  static TiXmlElement* appendElement(TiXmlNode* parent, const char* name) {
-    return parent->LinkEndChild(new TiXmlElement(name))->ToElement();
-  }
-
-  // The first child element of that name, appended when there is none.
-  static TiXmlElement* childElement(TiXmlElement* parent, const char* name) {
-    TiXmlElement* child = parent->FirstChildElement(name);
-    return child ? child : appendElement(parent, name);
-  }
-
-  // The text of an attribute for the class-word mapping, null when absent.
-  static const char* text(const TiXmlElement* elem, const char* name) {
-    const std::string* value = elem->Attribute(std::string(name));
-    return value ? value->c_str() : nullptr;
-  }
-
-  // The class of a nodeset element; class none (an absent type) is refused.
-  static kiv::EMetaMatrix nodesetType(const TiXmlElement* nodeset) {
-    const kiv::EMetaMatrix type = kiv::util::mapType(text(nodeset, "type"));
-    if (type == kiv::MMNONE)
-      throw kiv_exception("getNodeset() - could not map type '" + kiv::util::mapType(kiv::MMNONE) + "'");
-    return type;
-  }
-
   static typename NetType::NodeSetIterator existingNodeSet(NetType& net, kiv::EMetaMatrix type) {
     typename NetType::NodeSetIterator ns = net.getNodeSet(CNodeSet::ID(type));
     if (ns == net.nodeSets().end())
       throw kiv_exception("getGraph() - nodeset '" + kiv::util::mapType(type) + "' does not exist in the network");
     return ns;
-  }
-
-  static void nodeMap(const CNodeSet& ns, NodeMap& map) {
-    for (int i = 0; i < ns.size(); ++i) {
-      const std::string& id = ns.node(i).id();
-      if (id.empty())
-        throw kiv_exception("getGraph() - node " + kiv::util::toString(i) + " in network nodeset '" + ns.strType() +
-                            "' has no 'id' attribute");
-      map[id] = i;  // a repeated id names its later node
-    }
-  }
-
-  static std::vector<std::string> nodeIds(const TiXmlElement* nodeset) {
-    std::vector<std::string> ids;
-    for (const TiXmlElement* n = nodeset->FirstChildElement("node"); n; n = n->NextSiblingElement("node")) {
-      const std::string* id = n->Attribute(std::string("id"));
-      if (!id) {
-        const std::string* name = nodeset->Attribute(std::string("id"));
-        throw kiv_exception("setNetworks() - nodeset '" + (name ? *name : std::string()) +
-                            "' has a <node> with no 'id' attribute");
-      }
-      ids.push_back(*id);
-    }
-    return ids;
-  }
-
-  // A deep copy that keeps every byte of names and values. TinyXML's own
-  // copies pass values as C texts and so cut them at a zero byte. Built
-  // without recursion, whatever the depth.
-  static TiXmlElement* copyTree(const TiXmlElement& src) {
-    TiXmlElement* top = copyElement(src);
-    std::vector<std::pair<const TiXmlElement*, TiXmlElement*> > pending(1, std::make_pair(&src, top));
-    while (!pending.empty()) {
-      const TiXmlElement* from = pending.back().first;
-      TiXmlElement* to = pending.back().second;
-      pending.pop_back();
-      for (const TiXmlNode* c = from->FirstChild(); c; c = c->NextSibling()) {
-        if (const TiXmlElement* e = c->ToElement()) {
-          TiXmlElement* copy = copyElement(*e);
-          to->LinkEndChild(copy);
-          pending.push_back(std::make_pair(e, copy));
-        } else {
-          to->LinkEndChild(c->Clone());
-        }
-      }
-    }
-    return top;
-  }
-
-  static TiXmlElement* copyElement(const TiXmlElement& src) {
-    TiXmlElement* e = new TiXmlElement(src.ValueStr());
-    for (const TiXmlAttribute* a = src.FirstAttribute(); a; a = a->Next())
-      e->SetAttribute(a->NameTStr(), a->ValueStr());
-    return e;
   }
 
   TiXmlDocument _doc;

@@ -3,26 +3,24 @@
 
 #include <tinyxml.h>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace kiv {
 
-// Appends text to out as a Torvex file carries an attribute name or value:
-// markup characters as named entities, bytes outside printable ASCII as
-// "&#xHH;", and a well-formed hexadecimal character reference unchanged.
-void appendEscaped(std::string& out, const std::string& text);
-
-// Writes doc in TinyXML's layout (declaration line, four blanks per level,
-// "<x />" for an element without children), every name and value escaped
-// by appendEscaped. TinyXML's own printer would write raw high bytes and
-// escape the "&" of a character reference a second time.
+// Writes doc through the Torvex emitter: TinyXML's layout, every name and
+// value escaped as a Torvex file carries it.
 void printTorvex(std::ostream& out, const TiXmlDocument& doc);
 
-// Saves doc to path through printTorvex. The bytes go to a temporary file in
-// the same folder that replaces path only once it is completely written, so
-// a failed save leaves no partial file behind. On failure returns false and
-// says why in error.
+// Saves what print writes on the stream it is given to path. The bytes go
+// to a temporary file in the same folder that replaces path only once it is
+// completely written, so a failed save leaves no partial file behind. On
+// failure returns false and says why in error. When print throws, the
+// temporary file is removed and the exception passes on.
+bool saveTorvexFile(const std::function<void(std::ostream&)>& print, const std::string& path, std::string& error);
+
+// saveTorvexFile of doc through printTorvex.
 bool saveTorvexFile(const TiXmlDocument& doc, const std::string& path, std::string& error);
 
 }  // namespace kiv

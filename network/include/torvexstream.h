@@ -12,7 +12,7 @@
 
 #include "common.h"
 #include "nodeset.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexparser.h"
 #include "torvexsource.h"
 

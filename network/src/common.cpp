@@ -39,7 +39,11 @@ std::string toString(int n) {
 }
 
 std::string toString(double d) {
-  int n = std::snprintf(nullptr, 0, "%01.4f", d);
+  // One formatting for every value that fits the buffer; a second one only
+  // for the few beyond it (the largest doubles have 309 integer digits).
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%01.4f", d);
+  if (n < static_cast<int>(sizeof buf)) return std::string(buf, static_cast<std::size_t>(n));
   std::string s(static_cast<std::size_t>(n), '\0');
   std::snprintf(&s[0], s.size() + 1, "%01.4f", d);
   return s;

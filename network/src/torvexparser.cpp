@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "torvexloader.h"
+#include "torvexfileread.h"
 
 namespace kiv {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "torvexloader.h"
+#include "torvexfileread.h"
 
 namespace kiv {
 

@@ -30,7 +30,7 @@ int body(int argc, char** argv) {
 
   CDumpSettings settings;
   int status = 0;
-  if (!cmdline::readCommandLine(argc, argv, DUMP_DESCRIPTION, dumpArgTable(settings), status)) return status;
+  if (!cmdline::readCommandLine(argc, argv, kDumpDescription, dumpArgTable(settings), status)) return status;
 
   std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
   CConnection store(connectionString(settings.db_host, settings.db_user, settings.db_name, storePassword()));

@@ -5,7 +5,7 @@
 namespace torvex {
 namespace dump {
 
-const char* const DUMP_DESCRIPTION = "Dumps information store in a Quelor database into a Torvex file\n";
+const char* const kDumpDescription = "Dumps information store in a Quelor database into a Torvex file\n";
 
 cmdline::ArgTable dumpArgTable(CDumpSettings& s) {
   using cmdline::intArg;

@@ -20,7 +20,7 @@ struct CDumpSettings {
   std::string input_file;
 };
 
-extern const char* const DUMP_DESCRIPTION;
+extern const char* const kDumpDescription;
 
 cmdline::ArgTable dumpArgTable(CDumpSettings& settings);
 

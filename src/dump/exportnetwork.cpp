@@ -120,7 +120,7 @@ void getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types) {
     for (const CNodeType& target : types) {
       CNetwork::GraphIterator g = makeGraph(source, target, myNetwork);
       if (g == myNetwork->graphs().end()) continue;
-      if (!rows) rows.reset(new CCopyRows(conn, edgeStatement()));
+      if (!rows) rows = std::make_unique<CCopyRows>(conn, edgeStatement());
       split.addPair(source.name, target.name, static_cast<std::size_t>(g - myNetwork->graphs().begin()));
     }
   }

@@ -4,22 +4,24 @@
 
 #include "common/libraryfailure.h"
 #include "dump/outputfile.h"
-#include "torvexprinter.h"
 
 namespace torvex {
 namespace dump {
 
 void writeExport(const CNetwork& myNetwork, const std::string& outputFile) {
   std::cout << "Writing XML...\n";
-  CTorvex binder;
+  CTorvexWriter writer;
   try {
-    binder.set(myNetwork);
+    // The file is written while the network is walked. A network the writer
+    // refuses is found before the file is opened, so that it is reported as
+    // such and no file, pipe or device is touched.
+    writer.check(myNetwork);
+    COutputFile file(outputFile);
+    writer.write(file.stream(), myNetwork);
+    file.commit();
   } catch (const kiv_exception& e) {
     failRun(e);
   }
-  COutputFile file(outputFile);
-  kiv::printTorvex(file.stream(), binder.get());
-  file.commit();
   std::cout << "Done\n";
 }
 

@@ -26,7 +26,7 @@ int body(int argc, char** argv) {
   CNetwork myNetwork;
   CLoadSettings settings;
   int status = 0;
-  if (!cmdline::readCommandLine(argc, argv, LOAD_DESCRIPTION, loadArgTable(settings), status)) return status;
+  if (!cmdline::readCommandLine(argc, argv, kLoadDescription, loadArgTable(settings), status)) return status;
 
   std::cout << connectionString(settings.db_host, settings.db_user, settings.db_name) << "\n";
   std::cout << static_cast<long long>(std::time(nullptr)) << "\n";

@@ -5,7 +5,7 @@
 namespace torvex {
 namespace load {
 
-const char* const LOAD_DESCRIPTION = "Merge information contained in a Torvex file into the Quenlor database\n";
+const char* const kLoadDescription = "Merge information contained in a Torvex file into the Quenlor database\n";
 
 cmdline::ArgTable loadArgTable(CLoadSettings& s) {
   using cmdline::textArg;

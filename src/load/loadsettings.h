@@ -17,7 +17,7 @@ struct CLoadSettings {
   std::string message;  // accepted and read by nothing
 };
 
-extern const char* const LOAD_DESCRIPTION;
+extern const char* const kLoadDescription;
 
 cmdline::ArgTable loadArgTable(CLoadSettings& settings);
 

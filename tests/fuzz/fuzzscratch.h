@@ -1,6 +1,7 @@
 // Files for the fuzz targets whose readers take file names: one scratch
 // folder per fuzzing process, removed with what it holds when the process
-// ends.
+// ends. It lies in memory where the machine has a memory file system: every
+// input is written once, and a disk would take most of the time.
 #ifndef TORVEX_FUZZSCRATCH_H
 #define TORVEX_FUZZSCRATCH_H
 
@@ -14,8 +15,10 @@
 class CFuzzScratch {
  public:
   CFuzzScratch() {
-    char tmpl[] = "/tmp/torvexfuzz.XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
+    std::error_code ec;
+    std::string tmpl = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+    tmpl += "/torvexfuzz.XXXXXX";
+    if (mkdtemp(&tmpl[0]) == nullptr) std::abort();
     _sDir = tmpl;
   }
   CFuzzScratch(const CFuzzScratch&) = delete;

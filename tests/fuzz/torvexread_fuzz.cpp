@@ -13,22 +13,42 @@
 #include <vector>
 
 #include "netxml2.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexnesting.h"
 #include "torvexprinter.h"
 
 namespace {
 
-// What the writer makes of a network must read again without failure.
+// The failure of a write, message and stack; empty when it succeeded.
+template <class Write>
+std::vector<std::string> refusalOf(Write write) {
+  try {
+    write();
+  } catch (const kiv_exception& e) {
+    std::vector<std::string> all(1, e.what());
+    all.insert(all.end(), e.stack().begin(), e.stack().end());
+    return all;
+  }
+  return std::vector<std::string>();
+}
+
+// What the writer makes of a network must read again without failure, and
+// the stream writer must make the same bytes of it, or the same refusal.
 void writeAndReadBack(const CNetwork& net) {
   CTorvex writer;
-  try {
-    writer.set(net);
-  } catch (const kiv_exception&) {
-    return;  // such as a value without a type, which the format cannot carry
+  const std::vector<std::string> refusal = refusalOf([&] { writer.set(net); });
+  std::ostringstream streamed;
+  if (refusalOf([&] { CTorvexWriter().write(streamed, net); }) != refusal) {
+    std::fprintf(stderr, "the stream writer refuses the network otherwise\n");
+    std::abort();
   }
+  if (!refusal.empty()) return;  // such as a value without a type, which the format cannot carry
   std::ostringstream out;
   kiv::printTorvex(out, writer.get());
+  if (out.str() != streamed.str()) {
+    std::fprintf(stderr, "the stream writer writes other bytes\n");
+    std::abort();
+  }
   TiXmlDocument doc;
   std::string error;
   if (!kiv::loadTorvexText(out.str(), doc, error)) std::abort();

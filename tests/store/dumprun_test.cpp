@@ -30,7 +30,7 @@ TEST(DumpRun, HelpWithoutArguments) {
   CDumpSettings settings;
   CToolRun run = runTool("torvexdump", {});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, torvex::cmdline::helpOutput(DUMP_DESCRIPTION, "torvexdump", dumpArgTable(settings)));
+  EXPECT_EQ(run.out, torvex::cmdline::helpOutput(kDumpDescription, "torvexdump", dumpArgTable(settings)));
 }
 
 TEST(DumpRun, RejectedCommandLineEndsWithStatus1) {

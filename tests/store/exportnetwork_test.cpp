@@ -118,23 +118,30 @@ TEST(StoreLoad, WritesDuringARunDoNotShow) {
 
   db.query("SELECT pg_advisory_lock(4242)");
   std::future<CToolRun> busy = std::async(std::launch::async, [&] { return teststore::runDump(db, during); });
-  bool held = false;
-  for (int i = 0; i < 600 && !held; ++i) {
-    held =
-        db.query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 4242 AND NOT granted")[0][0] ==
-        "1";
-    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    // Released however this block ends, so that waiting for the run cannot
+    // hang.
+    struct CRelease {
+      PGconn* conn;
+      ~CRelease() { PQclear(PQexec(conn, "SELECT pg_advisory_unlock_all()")); }
+    } release{db.conn()};
+    const auto runWaits = [&] {
+      return db.query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 4242 AND NOT granted")
+                 .at(0)
+                 .at(0) == "1";
+    };
+    bool held = false;
+    for (int i = 0; i < 600 && !(held = runWaits()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(held) << "the run never reached its first node query";
+    // A node of a type read before the gate and one read after it, with
+    // edges among them and to a node of the file.
+    db.query("INSERT INTO node VALUES ('a_new', 'Agent'), ('k_new', 'Skill')");
+    db.query("INSERT INTO agent_data (nodeID, name) VALUES ('a_new', 'New')");
+    db.query("INSERT INTO skill (nodeID, name) VALUES ('k_new', 'Newer')");
+    db.query(
+        "INSERT INTO edge VALUES ('n1', 'a_new', 'k_new', 'hasSkill', '1', '1'), "
+        "('n2', 'a_mira', 'k_new', 'hasSkill', '1', '1'), ('n3', 'a_new', 'a_mira', 'knows', '1', '1')");
   }
-  EXPECT_TRUE(held) << "the run never reached its first node query";
-  // A node of a type read before the gate and one read after it, with edges
-  // among them and to a node of the file.
-  db.query("INSERT INTO node VALUES ('a_new', 'Agent'), ('k_new', 'Skill')");
-  db.query("INSERT INTO agent_data (nodeID, name) VALUES ('a_new', 'New')");
-  db.query("INSERT INTO skill (nodeID, name) VALUES ('k_new', 'Newer')");
-  db.query(
-      "INSERT INTO edge VALUES ('n1', 'a_new', 'k_new', 'hasSkill', '1', '1'), "
-      "('n2', 'a_mira', 'k_new', 'hasSkill', '1', '1'), ('n3', 'a_new', 'a_mira', 'knows', '1', '1')");
-  db.query("SELECT pg_advisory_unlock(4242)");
   const CToolRun run = busy.get();
 
   EXPECT_EQ(run.status, 0) << run.out;

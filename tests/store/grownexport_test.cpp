@@ -25,7 +25,7 @@ std::string seedFile(const std::vector<std::pair<std::string, std::string>>& set
   return testimport::torvexDocument(nodes, "");
 }
 
-const char* const SEED_READ = "Reading XML...\nDone \nCreating Network...\nDone \n";
+const char* const kSeedRead = "Reading XML...\nDone \nCreating Network...\nDone \n";
 
 // The grown network and an ego network of the same nodes give the same file.
 TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed) {
@@ -60,7 +60,7 @@ TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed) {
     CToolRun same = teststore::runDump(db, dir.path() + "/same.xml", c.sameAs);
     EXPECT_EQ(grown.status, 0) << grown.out;
     EXPECT_EQ(same.status, 0) << same.out;
-    const std::string head = teststore::connectionLine(db) + SEED_READ + c.printed;
+    const std::string head = teststore::connectionLine(db) + kSeedRead + c.printed;
     EXPECT_EQ(grown.out.substr(0, head.size()), head);
     EXPECT_EQ(readFile(dir.path("grown.xml")), readFile(dir.path("same.xml")));
   }
@@ -75,7 +75,7 @@ TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile) {
   };
   const std::vector<CCase> cases = {
       {"empty seed", seedFile({{"agent", ""}}),
-       std::string(SEED_READ) + "Importing Data from Database...\n\nWriting Network Query....\n"
+       std::string(kSeedRead) + "Importing Data from Database...\n\nWriting Network Query....\n"
                                 "Error executing query create view fullnetwork_internal as select * from node where \n",
        true},
       {"seed file that does not exist", "", "Reading XML...\nCould not load file SEED. Error='", false},

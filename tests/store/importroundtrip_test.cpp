@@ -7,7 +7,7 @@
 #include "dumpfixture.h"
 #include "importfixture.h"
 #include "netxml2.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 
 namespace {
 

@@ -42,7 +42,7 @@ TEST(ImportRun, CommandLine) {
     std::string out;
   };
   const std::vector<CCase> cases = {
-      {{}, 0, torvex::cmdline::helpOutput(LOAD_DESCRIPTION, "torvexload", loadArgTable(settings))},
+      {{}, 0, torvex::cmdline::helpOutput(kLoadDescription, "torvexload", loadArgTable(settings))},
       // The marker line stands under the echo, which starts after "ERROR: ".
       {{"db"}, 1, "ERROR: torvexload db \n" + std::string(7 + 14, ' ') + "^ <input file>  argument expected\n"},
       {{"db", "in.xml", "extra"},

@@ -30,7 +30,7 @@ CScan scanDump(const std::vector<std::string>& args, CDumpSettings& settings) {
 
 TEST(CommandLine, HelpOutputOfTheExporter) {
   CDumpSettings settings;
-  EXPECT_EQ(torvex::cmdline::helpOutput(DUMP_DESCRIPTION, "./torvexdump", dumpArgTable(settings)),
+  EXPECT_EQ(torvex::cmdline::helpOutput(kDumpDescription, "./torvexdump", dumpArgTable(settings)),
             "Dumps information store in a Quelor database into a Torvex file\n"
             "Usage: ./torvexdump <database name> <output file>  [-h<db host> ] [-u<db username> ] "
             "[-ego<egonet center> ] [-distance<egonet distance> ] [-doc<documentID> ] "

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "expect_throw.h"
@@ -123,6 +125,12 @@ TEST(Util, NumberConversions) {
   } reals[] = {{2.5, "2.5000"}, {-0.25, "-0.2500"}, {0.0, "0.0000"}, {0.00005, "0.0001"}, {3, "3.0000"}};
   for (const auto& c : reals) EXPECT_EQ(util::toString(c.d), c.text);
   EXPECT_EQ(util::toString(1e30), "1000000000000000019884624838656.0000");
+  // Texts of every length, across the formatting buffer's edge.
+  for (double d : {1e57, 1e58, -1e58, 1e59, 1e60, 1e308, -std::numeric_limits<double>::max()}) {
+    std::ostringstream expected;
+    expected << std::fixed << std::setprecision(4) << d;
+    EXPECT_EQ(util::toString(d), expected.str()) << d;
+  }
 }
 
 TEST(Util, DecimalWeight) {

@@ -8,7 +8,7 @@
 #include "netxmltest.h"
 #include "scratchdir.h"
 #include "torvexdoc.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexprinter.h"
 
 using testsupport::torvexDocument;

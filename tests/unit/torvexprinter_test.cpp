@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "files.h"
@@ -18,33 +19,6 @@ namespace {
 // Files in the folder.
 long entries(const CScratchDir& dir) {
   return std::distance(std::filesystem::directory_iterator(dir.path("")), std::filesystem::directory_iterator());
-}
-
-TEST(TorvexEscape, BytesAndReferences) {
-  const struct {
-    std::string in, out;
-  } cases[] = {
-      {"a&b<c", "a&amp;b&lt;c"},
-      {">\"'", "&gt;&quot;&apos;"},
-      {" ~plain~ ", " ~plain~ "},
-      {"\t\n\r", "&#x09;&#x0A;&#x0D;"},
-      {std::string("a\0b", 3), "a&#x00;b"},
-      {"\x1F\x7F\xE9\xFF", "&#x1F;&#x7F;&#xE9;&#xFF;"},
-      {"&#x41;", "&#x41;"},
-      {"x&#x4a2F;y", "x&#x4a2F;y"},
-      {"&#x;", "&amp;#x;"},
-      {"&#x41", "&amp;#x41"},
-      {"&#X41;", "&amp;#X41;"},
-      {"&#65;", "&amp;#65;"},
-      {"&amp;", "&amp;amp;"},
-      {"&#x'/><nodeset type='task' id='t'>;",
-       "&amp;#x&apos;/&gt;&lt;nodeset type=&apos;task&apos; id=&apos;t&apos;&gt;;"},
-  };
-  for (const auto& c : cases) {
-    std::string out;
-    kiv::appendEscaped(out, c.in);
-    EXPECT_EQ(out, c.out) << "input: " << c.in;
-  }
 }
 
 // Without bytes that need escaping, the layout is TinyXML's own.
@@ -98,6 +72,25 @@ TEST(TorvexSave, FailureLeavesNoFile) {
     EXPECT_NE(error.find(target), std::string::npos) << error;
     EXPECT_EQ(entries(dir), 1) << target;
   }
+}
+
+// A printer that gives up midway leaves neither the target nor a temporary
+// file, and its failure reaches the caller unchanged.
+TEST(TorvexSave, PrintFailureLeavesNoFile) {
+  CScratchDir dir;
+  const std::string path = dir.path("out.xml");
+  std::string error;
+  const auto print = [](std::ostream& out) {
+    out << std::string(1 << 20, 'x');
+    throw kiv_exception("refused");
+  };
+  try {
+    kiv::saveTorvexFile(print, path, error);
+    ADD_FAILURE() << "no exception";
+  } catch (const kiv_exception& e) {
+    EXPECT_STREQ(e.what(), "refused");
+  }
+  EXPECT_EQ(entries(dir), 0);
 }
 
 }  // namespace

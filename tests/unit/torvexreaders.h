@@ -8,7 +8,7 @@
 #include <string>
 
 #include "netxml2.h"
-#include "torvexloader.h"
+#include "torvexfileread.h"
 #include "torvexsource.h"
 #include "torvexstream.h"
 

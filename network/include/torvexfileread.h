@@ -1,5 +1,7 @@
-#ifndef TORVEXLOADER_H
-#define TORVEXLOADER_H
+// Reading a Torvex file into a TinyXML document: its bytes brought into the
+// form TinyXML parses as the format means them, then parsed.
+#ifndef TORVEXFILEREAD_H
+#define TORVEXFILEREAD_H
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-#include "torvexloader.h"
+#include "torvexfileread.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::string valueOf(const std::string& escaped) {
   return v ? *v : "<missing>";
 }
 
-TEST(TorvexLoad, ValuesComeBackAsBytes) {
+TEST(TorvexFileRead, ValuesComeBackAsBytes) {
   const struct {
     std::string in, out;
   } cases[] = {
@@ -40,7 +40,7 @@ TEST(TorvexLoad, ValuesComeBackAsBytes) {
   for (const auto& c : cases) EXPECT_EQ(valueOf(c.in), c.out) << "input: " << c.in;
 }
 
-TEST(TorvexLoad, ByteOrderMarkIsDropped) {
+TEST(TorvexFileRead, ByteOrderMarkIsDropped) {
   TiXmlDocument doc;
   std::string error;
   ASSERT_TRUE(kiv::loadTorvexText("\xEF\xBB\xBF<?xml version=\"1.0\" ?><e />", doc, error)) << error;
@@ -49,7 +49,7 @@ TEST(TorvexLoad, ByteOrderMarkIsDropped) {
 }
 
 // A document TinyXML refuses keeps TinyXML's own description.
-TEST(TorvexLoad, ParseErrorsAreTinyXmls) {
+TEST(TorvexFileRead, ParseErrorsAreTinyXmls) {
   const std::string texts[] = {"", "  ", "<e>", "<e v='1' v='2' />", "<e v=1\" />", "<e></f>", "<e v='x />"};
   for (const std::string& text : texts) {
     TiXmlDocument expected;
@@ -64,7 +64,7 @@ TEST(TorvexLoad, ParseErrorsAreTinyXmls) {
   }
 }
 
-TEST(TorvexLoad, FileThatCannotBeOpened) {
+TEST(TorvexFileRead, FileThatCannotBeOpened) {
   TiXmlDocument expected;
   ASSERT_FALSE(expected.LoadFile("/nonexistent/torvex.xml"));
 
@@ -77,7 +77,7 @@ TEST(TorvexLoad, FileThatCannotBeOpened) {
   }
 }
 
-TEST(TorvexLoad, FileIsReadWhole) {
+TEST(TorvexFileRead, FileIsReadWhole) {
   CScratchDir dir;
   const std::string path = dir.write("file.xml", "<e v=\"&#x09;\xE9\"><f /></e>\n");
   TiXmlDocument doc;
@@ -96,7 +96,7 @@ std::string repeated(const std::string& s, int n) {
 // Deep nesting is refused before TinyXML recurses into it; markup that
 // opens no element does not count, and markup hidden in values cannot
 // hide a level.
-TEST(TorvexLoad, NestingLimit) {
+TEST(TorvexFileRead, NestingLimit) {
   const int limit = kiv::kMaxTorvexNesting;
   const struct {
     std::string text;

@@ -1,4 +1,4 @@
-#include "torvexloader.h"
+#include "torvexfileread.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 #include "torvexnesting.h"
 
@@ -90,6 +91,8 @@ bool loadTorvexFile(const std::string& path, TiXmlDocument& doc, std::string& er
   const int fd = openTorvexFile(path, size);
   bool ok = fd >= 0;
   if (ok) {
+    // Closed however the reading ends, a failed allocation included.
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { close(*f); });
     bytes.resize(size);
     size_t got = 0;
     while (ok && got < bytes.size()) {
@@ -97,7 +100,6 @@ bool loadTorvexFile(const std::string& path, TiXmlDocument& doc, std::string& er
       ok = n > 0;
       got += ok ? static_cast<size_t>(n) : 0;
     }
-    close(fd);
   }
   if (!ok) {
     doc.Clear();
