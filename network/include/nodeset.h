@@ -25,7 +25,8 @@ class CNode {
  private:
   std::string _id;
   std::string _title;
-  bool _dirty;
+  // Kept and copied with the node, but read by nothing.
+  [[maybe_unused]] bool _dirty;
   CAttributes _attribs;
 };
 

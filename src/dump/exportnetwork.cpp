@@ -1,7 +1,6 @@
 #include "dump/exportnetwork.h"
 
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -19,11 +18,10 @@ std::string cell(const CResult& result, int row, int col) {
   return std::string(PQgetvalue(result.get(), row, col), static_cast<std::size_t>(PQgetlength(result.get(), row, col)));
 }
 
-// Past 32767 a count is no graph dimension; addGraph then refuses the pair,
-// since the node set is larger than the value it is given.
+// Past the index bound a count is no graph dimension; addGraph then refuses
+// the pair, since the node set is larger than the value it is given.
 index_type dimension(int count) {
-  return count > std::numeric_limits<index_type>::max() ? std::numeric_limits<index_type>::max()
-                                                        : static_cast<index_type>(count);
+  return static_cast<index_type>(count > kiv::kMaxDimension ? kiv::kMaxDimension : count);
 }
 
 // The edges of every pair of types whose two ends lie in the view, with the
