@@ -52,6 +52,12 @@ std::string field(const CResult& result, int code) {
   return value ? value : "";
 }
 
+// A value refused as its statement's parameter was bound, before the
+// statement ran: the store says which parameter.
+bool refusedParameter(const CResult& result) {
+  return field(result, PG_DIAG_CONTEXT).find("portal parameter $") != std::string::npos;
+}
+
 // The same error, told apart from another by all but where in the text
 // it was found.
 bool sameError(const CResult& a, const CResult& b) {
@@ -462,13 +468,14 @@ void CStatementPipeline::recoverPrepare() {
 void CStatementPipeline::fail(CResult failure) {
   const CEntry& entry = _queue.front();
   const std::string text = literalText(entry);
-  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && PQstatus(_pConn) == CONNECTION_OK) {
-    // Sent with parameters, the statement may be refused in other words
-    // than its literal text is (a value the column's type cannot take is
-    // found before the statement runs, with no place in the text). The run
-    // is over and its transaction with it, so the literal text is judged
-    // once more on its own, and where it is refused the same way, its
-    // report is the one given.
+  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && PQstatus(_pConn) == CONNECTION_OK &&
+      refusedParameter(failure)) {
+    // A value that the column's type cannot take is refused in other words
+    // as a parameter than in the literal text, where the report shows its
+    // place. Nothing of the statement ran, and its literal text fails as
+    // it is read, before anything runs; the run is over and its transaction
+    // with it, so the literal text is judged once more on its own, and
+    // where it is refused the same way, its report is the one given.
     discardInFlight();
     leavePipeline();
     sendStatement(_pConn, "ROLLBACK WORK");
