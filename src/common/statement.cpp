@@ -55,6 +55,10 @@ CResult requireStatus(PGconn* conn, const std::string& statement, std::initializ
 }
 
 std::string escapeLiteral(PGconn* conn, const std::string& value) {
+  // Plain ASCII without a quote or a backslash escapes to itself.
+  bool plain = true;
+  for (const unsigned char c : value) plain = plain && c > 0 && c < 0x80 && c != '\'' && c != '\\';
+  if (plain) return value;
   std::vector<char> escaped(2 * value.size() + 1);
   int error = 0;
   std::size_t length = PQescapeStringConn(conn, escaped.data(), value.data(), value.size(), &error);

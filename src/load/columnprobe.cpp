@@ -22,7 +22,11 @@ CColumnProbe::CColumnProbe(PGconn* conn, CResult result) : _result(std::move(res
 
 int CColumnProbe::column(const std::string& name) const {
   if (!_result.get()) return -1;
-  return PQfnumber(_result.get(), name.c_str());
+  const auto found = _found.find(name);
+  if (found != _found.end()) return found->second;
+  const int col = PQfnumber(_result.get(), name.c_str());
+  _found.emplace(name, col);
+  return col;
 }
 
 }  // namespace load

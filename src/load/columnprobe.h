@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/statement.h"
@@ -29,6 +30,8 @@ class CColumnProbe {
  private:
   CResult _result;
   std::vector<std::string> _quoted;
+  // The names looked up so far: a file names the same few again and again.
+  mutable std::unordered_map<std::string, int> _found;
 };
 
 }  // namespace load

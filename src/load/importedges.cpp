@@ -1,12 +1,14 @@
 #include "load/importedges.h"
 
-#include <iostream>
+#include <deque>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "load/columnprobe.h"
 #include "load/importnodes.h"
-#include "load/importquery.h"
 
 namespace torvex {
 namespace load {
@@ -35,12 +37,11 @@ CFixedColumns fixedColumns(const CColumnProbe& probe) {
 struct CEdgeColumns {
   std::string edgeType;
   std::string columns;
-  std::string values;
+  std::vector<std::string> values;
   std::vector<std::string> unused;
 };
 
-CEdgeColumns edgeColumns(PGconn* conn, const CColumnProbe& probe, const CFixedColumns& fixed,
-                         const CAttributes& properties) {
+CEdgeColumns edgeColumns(const CColumnProbe& probe, const CFixedColumns& fixed, const CAttributes& properties) {
   CEdgeColumns out;
   // "edgeType" itself wins over another spelling of the column, which
   // otherwise gives the type as the first of them has it.
@@ -64,58 +65,191 @@ CEdgeColumns edgeColumns(PGconn* conn, const CColumnProbe& probe, const CFixedCo
     } else if (!taken[c]) {
       taken[c] = true;
       out.columns += ", " + probe.quotedName(col);
-      out.values += ", '" + escapeLiteral(conn, property.data().toString(0)) + "'";
+      out.values.push_back(property.data().toString(0));
     }
   }
   return out;
 }
 
+// One edge of the file, ready to be decided.
+struct CEdge {
+  std::string lines;  // printed before its statements
+  std::string id;
+  std::string type;
+  const std::string* srcType;
+  const std::string* targetType;
+  CStatementPipeline::Shape insert;
+  std::vector<std::string> values;  // of its insert, the identifier first
+  CStatementPipeline::Ticket check;
+};
+
+// Edges in stretches of this many: the existence checks of a stretch go to
+// the store at once, ahead of the statements of the stretch before it.
+const std::size_t kStretch = 4096;
+
+// Decides every edge as a run that sends one statement at a time would: an
+// edge exists when its check finds it, or when an edge before it with the
+// same identifier was inserted after that check was sent, which the merge
+// knows, since it sent those inserts itself; an edge type is new when its
+// first lookup finds no row, after which this run has registered it.
+class CEdgeMerge {
+ public:
+  explicit CEdgeMerge(CStatementPipeline& pipe)
+      : _pipe(pipe),
+        _check(pipe.shape({"select edgeID from edge where edgeID=", ""})),
+        _typeLookup(pipe.shape({"select * from edgetypes where edgetype=", ""})),
+        _typeInsert(
+            pipe.shape({"insert into edgetypes (edgetype, sourcenodetype,targetnodetype) values (", ",", ",", ")"})),
+        _stretch(0) {}
+
+  void add(CEdge edge) {
+    _filling.push_back(std::move(edge));
+    if (_filling.size() == kStretch) turn();
+  }
+
+  void finish() {
+    turn();
+    turn();
+  }
+
+ private:
+  // An insert of this run, from the stretch being decided or the one
+  // before, whose check went out before it.
+  struct CInsert {
+    CStatementPipeline::Ticket ticket;
+    std::size_t stretch;
+    enum EState { PENDING, STORED, REFUSED } state;
+  };
+
+  // Sends the checks of the stretch being filled, then decides the one
+  // filled before it.
+  void turn() {
+    if (!_filling.empty()) {
+      _pipe.beginLookAhead();
+      for (CEdge& edge : _filling) edge.check = _pipe.sendAhead(_check, {edge.id});
+      _pipe.endLookAhead();
+    }
+    forgetOld();
+    for (CEdge& edge : _deciding) decide(edge);
+    _deciding.swap(_filling);
+    _filling.clear();
+    ++_stretch;
+  }
+
+  void decide(CEdge& edge) {
+    _pipe.print(std::move(edge.lines));
+    if (exists(edge)) return;
+    if (_knownTypes.insert(edge.type).second) {
+      const CResult known = _pipe.answer(_pipe.send(_typeLookup, {edge.type}, true)).result;
+      if (PQntuples(known.get()) == 0) _pipe.send(_typeInsert, {edge.type, *edge.srcType, *edge.targetType});
+    } else {
+      _pipe.send(_typeLookup, {edge.type});
+    }
+    const CStatementPipeline::Ticket ticket =
+        _pipe.sendPassedOver(edge.insert, std::move(edge.values), PGRES_COMMAND_OK);
+    const CInsert insert{ticket, _stretch, CInsert::PENDING};
+    const auto earlier = _inserts.find(edge.id);
+    if (earlier == _inserts.end()) {
+      _inserts.emplace(std::move(edge.id), insert);
+    } else {
+      // Refused, or older than the check of this edge.
+      earlier->second = insert;
+    }
+  }
+
+  bool exists(const CEdge& edge) {
+    CStatementPipeline::CAnswer checked = _pipe.answer(edge.check);
+    if (checked.outcome == CStatementPipeline::OUT_ABANDONED) {
+      // Checked again in its place, after every statement before it.
+      checked = _pipe.answer(_pipe.send(_check, {edge.id}, true));
+      return PQntuples(checked.result.get()) > 0;
+    }
+    if (PQntuples(checked.result.get()) > 0) return true;
+    const auto it = _inserts.find(edge.id);
+    if (it == _inserts.end() || it->second.stretch + 1 < _stretch) return false;
+    settle(it->second);
+    return it->second.state == CInsert::STORED;
+  }
+
+  void settle(CInsert& insert) {
+    if (insert.state == CInsert::PENDING)
+      insert.state = _pipe.refused(insert.ticket) ? CInsert::REFUSED : CInsert::STORED;
+  }
+
+  // The inserts that every check still to be read was sent after.
+  void forgetOld() {
+    for (auto it = _inserts.begin(); it != _inserts.end();) {
+      if (it->second.stretch + 1 >= _stretch)
+        ++it;
+      else
+        it = _inserts.erase(it);
+    }
+  }
+
+  CStatementPipeline& _pipe;
+  const CStatementPipeline::Shape _check;
+  const CStatementPipeline::Shape _typeLookup;
+  const CStatementPipeline::Shape _typeInsert;
+  std::vector<CEdge> _filling;
+  std::vector<CEdge> _deciding;
+  std::size_t _stretch;  // of the edges being decided
+  std::unordered_map<std::string, CInsert> _inserts;
+  std::unordered_set<std::string> _knownTypes;
+};
+
 }  // namespace
 
-void getEdges(PGconn* conn, const CNetwork& myNetwork, const CSettledIds& settled) {
+void getEdges(CStatementPipeline& pipe, const CNetwork& myNetwork, const CSettledIds& settled) {
+  PGconn* conn = pipe.connection();
   // Without the columns of edge no property could reach one: a refused probe
   // ends the run rather than store every edge without them.
-  const CColumnProbe probe(conn, runQuery(conn, "select * from edge limit 1"));
+  const CColumnProbe probe(conn, pipe.answer(pipe.send(pipe.shape({"select * from edge limit 1"}), {}, true)).result);
   const CFixedColumns fixed = fixedColumns(probe);
+  // One insert shape per column list.
+  std::unordered_map<std::string, CStatementPipeline::Shape> inserts;
+  // The class names of each graph's ends, which its edges point to.
+  std::deque<std::string> types;
+  CEdgeMerge merge(pipe);
 
   for (const CGraph& graph : myNetwork.graphs()) {
     const CNodeSet& rowSet = *myNetwork.getNodeSet(graph.rowNodeSet());
     const CNodeSet& colSet = *myNetwork.getNodeSet(graph.colNodeSet());
-    const std::string srcType = EMM2nodeType(rowSet.type());
-    const std::string targetType = EMM2nodeType(colSet.type());
-    const std::string srcTypeLiteral = escapeLiteral(conn, srcType);
-    const std::string targetTypeLiteral = escapeLiteral(conn, targetType);
+    types.push_back(EMM2nodeType(rowSet.type()));
+    const std::string& srcType = types.back();
+    types.push_back(EMM2nodeType(colSet.type()));
+    const std::string& targetType = types.back();
     for (index_type r = 0; r < graph.rows(); ++r) {
       const std::string& srcID = settled.id(rowSet, r);
       const std::string srcLiteral = escapeLiteral(conn, srcID);
       for (CGraph::const_iterator e = graph.beginEdges(r); e != graph.endEdges(r); ++e) {
         const std::string& targetID = settled.id(colSet, e->alter());
-        const std::string targetLiteral = escapeLiteral(conn, targetID);
-        std::cout << srcLiteral << "\t" << srcType << "\t" << targetLiteral << "\t" << targetType << "\n";
-
-        CEdgeColumns given = edgeColumns(conn, probe, fixed, e->data().attr());
+        CEdge edge;
+        edge.lines = srcLiteral + "\t" + srcType + "\t" + escapeLiteral(conn, targetID) + "\t" + targetType + "\n";
+        CEdgeColumns given = edgeColumns(probe, fixed, e->data().attr());
         if (given.edgeType.empty()) given.edgeType = srcType + "2" + targetType;
-        const std::string edgeID = escapeLiteral(conn, srcID + "_" + given.edgeType + "_" + targetID);
-        const std::string edgeType = escapeLiteral(conn, given.edgeType);
+        edge.id = srcID + "_" + given.edgeType + "_" + targetID;
         for (const std::string& name : given.unused)
-          std::cout << "Property " << name << " of edge " << edgeID
-                    << " is not stored: the edge's identifier and ends are set by the import\n";
-
-        CResult existing = runQuery(conn, "select edgeID from edge where edgeID='" + edgeID + "'");
-        if (PQntuples(existing.get()) > 0) continue;
-        CResult knownType = runQuery(conn, "select * from edgetypes where edgetype='" + edgeType + "'");
-        if (PQntuples(knownType.get()) == 0)
-          runQuery(conn,
-                   "insert into edgetypes (edgetype, "
-                   "sourcenodetype,targetnodetype) values ('" +
-                       edgeType + "','" + srcTypeLiteral + "','" + targetTypeLiteral + "')");
-        runPassedOver(conn,
-                      "insert into edge (edgeID,sourceID,targetID,edgeType" + given.columns + ") values ('" + edgeID +
-                          "', '" + srcLiteral + "', '" + targetLiteral + "', '" + edgeType + "'" + given.values + ")",
-                      PGRES_COMMAND_OK);
+          edge.lines += "Property " + name + " of edge " + escapeLiteral(conn, edge.id) +
+                        " is not stored: the edge's identifier and ends are set by the import\n";
+        CStatementPipeline::Shape& insert = inserts[given.columns];
+        if (!insert) {
+          std::vector<std::string> pieces = {
+              "insert into edge (edgeID,sourceID,targetID,edgeType" + given.columns + ") values (", ", ", ", ", ", "};
+          for (std::size_t i = 0; i < given.values.size(); ++i) pieces.push_back(", ");
+          pieces.push_back(")");
+          insert = pipe.shape(pieces);
+        }
+        edge.insert = insert;
+        edge.values = {edge.id, srcID, targetID, given.edgeType};
+        for (std::string& value : given.values) edge.values.push_back(std::move(value));
+        edge.type = std::move(given.edgeType);
+        edge.srcType = &srcType;
+        edge.targetType = &targetType;
+        merge.add(std::move(edge));
       }
     }
   }
+  merge.finish();
 }
 
 }  // namespace load

@@ -3,9 +3,8 @@
 #ifndef TORVEX_IMPORTEDGES_H
 #define TORVEX_IMPORTEDGES_H
 
-#include <libpq-fe.h>
-
 #include "load/settledids.h"
+#include "load/statementpipeline.h"
 #include "netxml2.h"
 
 namespace torvex {
@@ -15,7 +14,7 @@ namespace load {
 // file's, unless a node was renamed or found under another identifier. An
 // edge whose identifier the store holds is left alone; a failed insert is
 // reported and passed over. The weight is not stored.
-void getEdges(PGconn* conn, const CNetwork& myNetwork, const CSettledIds& settled);
+void getEdges(CStatementPipeline& pipe, const CNetwork& myNetwork, const CSettledIds& settled);
 
 }  // namespace load
 }  // namespace torvex

@@ -4,11 +4,10 @@
 #ifndef TORVEX_IMPORTNODES_H
 #define TORVEX_IMPORTNODES_H
 
-#include <libpq-fe.h>
-
 #include <string>
 
 #include "load/settledids.h"
+#include "load/statementpipeline.h"
 #include "netxml2.h"
 
 namespace torvex {
@@ -19,19 +18,13 @@ namespace load {
 std::string EMM2nodeType(kiv::EMetaMatrix type);
 
 // Inserts the document row of the input file; its identifier as text.
-std::string setSource(PGconn* conn, const std::string& path);
+std::string setSource(CStatementPipeline& pipe, const std::string& path);
 
-// Finds or inserts the node in its class table's class; returns the
-// identifier under which the store holds it, which for a node found through
-// an alias is the canonical one. An identifier that the store holds in
-// another class is prefixed with the table name and looked up again, which
-// changes the node's identifier.
-std::string insertNode(PGconn* conn, const std::string& tableName, CNodeSet::iterator nodeIt);
-
-// The node pass over every node set of the network. It works on copies of
-// the node sets, so the network keeps the identifiers of the file; what each
-// node became in the store is returned for the edge pass.
-CSettledIds getNodes(PGconn* conn, const CNetwork& myNetwork, const std::string& documentID);
+// The node pass over every node set of the network: each node is found or
+// inserted, linked to the document and given its properties. It works on
+// copies of the node sets, so the network keeps the identifiers of the file;
+// what each node became in the store is returned for the edge pass.
+CSettledIds getNodes(CStatementPipeline& pipe, const CNetwork& myNetwork, const std::string& documentID);
 
 }  // namespace load
 }  // namespace torvex

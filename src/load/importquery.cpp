@@ -1,16 +1,11 @@
 #include "load/importquery.h"
 
-#include <iostream>
-
-#include "common/runexit.h"
-
 namespace torvex {
 namespace load {
 
 namespace {
 
 std::size_t sent = 0;
-std::size_t passedOver = 0;
 
 CResult send(PGconn* conn, const std::string& query) {
   ++sent;
@@ -34,22 +29,12 @@ CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType exp
     return result;
   }
   reportFailure(conn, query, result);
-  ++passedOver;
   runQuery(conn, "ROLLBACK TO SAVEPOINT torvex_passed_over");
   runQuery(conn, "RELEASE SAVEPOINT torvex_passed_over");
   return CResult();
 }
 
-std::string runValueQuery(PGconn* conn, const std::string& query) {
-  CResult result = runQuery(conn, query);
-  if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1 || PQgetisnull(result.get(), 0, 0))
-    failRun("No value returned by query " + query + "\n");
-  return PQgetvalue(result.get(), 0, 0);
-}
-
 std::size_t statementsSent() { return sent; }
-
-std::size_t statementsPassedOver() { return passedOver; }
 
 }  // namespace load
 }  // namespace torvex

@@ -1,6 +1,8 @@
-// How the importer sends its statements: the ones whose failure ends the run,
-// the ones whose failure is reported and passed over, and the ones that must
-// give a value. The transaction they run in is a CImportTransaction.
+// Statements sent one at a time, each waiting for its answer: the frame of
+// the import's transaction (CImportTransaction), and the form by which the
+// passes' statements, which go through a CStatementPipeline, are judged: one
+// whose failure ends the run, and one whose failure is reported and passed
+// over.
 #ifndef TORVEX_IMPORTQUERY_H
 #define TORVEX_IMPORTQUERY_H
 
@@ -23,16 +25,8 @@ CResult runQuery(PGconn* conn, const std::string& query);
 // result is then missing (it names no column and holds no row).
 CResult runPassedOver(PGconn* conn, const std::string& query, ExecStatusType expected);
 
-// runQuery, then the text of the first column of the first row. A query
-// that gives no row, or a NULL there, is reported and ends the run with
-// status 1.
-std::string runValueQuery(PGconn* conn, const std::string& query);
-
 // The number of statements sent so far through the functions above.
 std::size_t statementsSent();
-
-// The number of statements that runPassedOver reported and undid so far.
-std::size_t statementsPassedOver();
 
 }  // namespace load
 }  // namespace torvex

@@ -11,9 +11,9 @@
 #include "common/torvexinput.h"
 #include "load/importedges.h"
 #include "load/importnodes.h"
-#include "load/importquery.h"
 #include "load/importtransaction.h"
 #include "load/loadsettings.h"
+#include "load/statementpipeline.h"
 #include "load/storabletext.h"
 #include "netxml2.h"
 
@@ -40,14 +40,19 @@ int body(int argc, char** argv) {
 
   std::cout << "Database Update...\n";
   CImportTransaction transaction(conn);
-  const std::string docID = setSource(conn, settings.input_file);
-  const CSettledIds settled = getNodes(conn, myNetwork, docID);
-  getEdges(conn, myNetwork, settled);
+  std::size_t passedOver = 0;
+  {
+    CStatementPipeline pipe(conn);
+    const std::string docID = setSource(pipe, settings.input_file);
+    const CSettledIds settled = getNodes(pipe, myNetwork, docID);
+    getEdges(pipe, myNetwork, settled);
+    pipe.finish();
+    passedOver = pipe.refused();
+  }
   transaction.commit();
   std::cout << "Done \n";
   // What was passed over is committed without it: a script must be able to
   // tell that from a complete import.
-  const std::size_t passedOver = statementsPassedOver();
   if (passedOver == 0) return 0;
   std::cout << passedOver << (passedOver == 1 ? " statement was" : " statements were") << " refused and passed over\n";
   return 1;
