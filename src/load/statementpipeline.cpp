@@ -403,29 +403,37 @@ void CStatementPipeline::resendUnsent() {
     if (entry.kind != ENTRY_OUTPUT && !entry.sent) transmit(entry);
 }
 
-void CStatementPipeline::recoverPassedOver(CResult) {
+void CStatementPipeline::recoverPassedOver(CResult failure) {
   discardInFlight();
   CEntry entry = std::move(_queue.front());
   _queue.pop_front();
   dropRelease();
   runRecovery(kPassedOverRollback);
-  // The literal text is the statement that the store has always judged:
-  // its refusal, and the store's words for it, are the ones to report.
   const std::string text = literalText(entry);
-  CResult again = runNow(text);
-  EOutcome outcome = OUT_DONE;
-  if (again.hasStatus(entry.expected)) {
-    runRecovery(kPassedOverRelease);
-  } else {
-    reportFailure(_pConn, text, again);
+  CResult stored;
+  bool again = false;
+  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && refusedParameter(failure)) {
+    // Refused as a parameter, before anything of it ran, a value is
+    // reported in other words than in the literal text, which shows its
+    // place. The literal text is what the store has always judged: it goes
+    // in its place, and its refusal, in the store's words, is the one to
+    // report.
+    CResult literal = runNow(text);
+    again = true;
+    if (literal.hasStatus(entry.expected))
+      stored = std::move(literal);
+    else
+      failure = std::move(literal);
+  }
+  const EOutcome outcome = stored.get() ? OUT_DONE : OUT_REFUSED;
+  if (outcome == OUT_REFUSED) {
+    reportFailure(_pConn, text, failure);
     ++_refused;
     _refusedTickets.push_back(entry.ticket);
-    again = CResult();
-    outcome = OUT_REFUSED;
-    runRecovery(kPassedOverRollback);
-    runRecovery(kPassedOverRelease);
+    if (again) runRecovery(kPassedOverRollback);
   }
-  if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(again)};
+  runRecovery(kPassedOverRelease);
+  if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(stored)};
   printHeld();
   resendUnsent();
 }

@@ -135,6 +135,10 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
       {"a value the column's type cannot take", {insert("a", "1"), wrongType, line("after"), insert("b", "2")}, 1},
       // A shape that cannot be prepared, used twice.
       {"a column the table lacks", {noColumn, line("after"), noColumn, insert("b", "2")}, 2},
+      {"a refusal as the statement runs, after it took a number",
+       {CStep{CStep::PASSED_OVER, countedBad.pieces, countedBad.values}, line("after"),
+        CStep{CStep::PASSED_OVER, countedBad.pieces, {"ok"}}},
+       1},
       {"a failure that ends the run", many({250}, CStep::PLAIN), 0},
       {"a value the column's type cannot take ends the run",
        {insert("a", "1"), line("before"), fatalType, line("never")},
