@@ -52,6 +52,12 @@ std::string field(const CResult& result, int code) {
   return value ? value : "";
 }
 
+// A value refused as its statement's parameter was bound, before the
+// statement ran: the store says which parameter.
+bool refusedParameter(const CResult& result) {
+  return field(result, PG_DIAG_CONTEXT).find("portal parameter $") != std::string::npos;
+}
+
 // The same error, told apart from another by all but where in the text
 // it was found.
 bool sameError(const CResult& a, const CResult& b) {
@@ -397,29 +403,37 @@ void CStatementPipeline::resendUnsent() {
     if (entry.kind != ENTRY_OUTPUT && !entry.sent) transmit(entry);
 }
 
-void CStatementPipeline::recoverPassedOver(CResult) {
+void CStatementPipeline::recoverPassedOver(CResult failure) {
   discardInFlight();
   CEntry entry = std::move(_queue.front());
   _queue.pop_front();
   dropRelease();
   runRecovery(kPassedOverRollback);
-  // The literal text is the statement that the store has always judged:
-  // its refusal, and the store's words for it, are the ones to report.
   const std::string text = literalText(entry);
-  CResult again = runNow(text);
-  EOutcome outcome = OUT_DONE;
-  if (again.hasStatus(entry.expected)) {
-    runRecovery(kPassedOverRelease);
-  } else {
-    reportFailure(_pConn, text, again);
+  CResult stored;
+  bool again = false;
+  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && refusedParameter(failure)) {
+    // Refused as a parameter, before anything of it ran, a value is
+    // reported in other words than in the literal text, which shows its
+    // place. The literal text is what the store has always judged: it goes
+    // in its place, and its refusal, in the store's words, is the one to
+    // report.
+    CResult literal = runNow(text);
+    again = true;
+    if (literal.hasStatus(entry.expected))
+      stored = std::move(literal);
+    else
+      failure = std::move(literal);
+  }
+  const EOutcome outcome = stored.get() ? OUT_DONE : OUT_REFUSED;
+  if (outcome == OUT_REFUSED) {
+    reportFailure(_pConn, text, failure);
     ++_refused;
     _refusedTickets.push_back(entry.ticket);
-    again = CResult();
-    outcome = OUT_REFUSED;
-    runRecovery(kPassedOverRollback);
-    runRecovery(kPassedOverRelease);
+    if (again) runRecovery(kPassedOverRollback);
   }
-  if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(again)};
+  runRecovery(kPassedOverRelease);
+  if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(stored)};
   printHeld();
   resendUnsent();
 }
@@ -462,13 +476,14 @@ void CStatementPipeline::recoverPrepare() {
 void CStatementPipeline::fail(CResult failure) {
   const CEntry& entry = _queue.front();
   const std::string text = literalText(entry);
-  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && PQstatus(_pConn) == CONNECTION_OK) {
-    // Sent with parameters, the statement may be refused in other words
-    // than its literal text is (a value the column's type cannot take is
-    // found before the statement runs, with no place in the text). The run
-    // is over and its transaction with it, so the literal text is judged
-    // once more on its own, and where it is refused the same way, its
-    // report is the one given.
+  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && PQstatus(_pConn) == CONNECTION_OK &&
+      refusedParameter(failure)) {
+    // A value that the column's type cannot take is refused in other words
+    // as a parameter than in the literal text, where the report shows its
+    // place. Nothing of the statement ran, and its literal text fails as
+    // it is read, before anything runs; the run is over and its transaction
+    // with it, so the literal text is judged once more on its own, and
+    // where it is refused the same way, its report is the one given.
     discardInFlight();
     leavePipeline();
     sendStatement(_pConn, "ROLLBACK WORK");

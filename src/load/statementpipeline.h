@@ -7,10 +7,12 @@
 //   sent before it has been settled, and nothing after it is printed;
 // - a statement passed over runs in a savepoint of its own; when the store
 //   refuses it, what the store skipped after it is sent again once the
-//   savepoint has been rolled back, and the refusal is reported from the
-//   statement's literal text, as that text has always been refused;
+//   savepoint has been rolled back, and the refusal is reported with the
+//   statement's literal text;
 // - text to print waits until everything sent before it has been settled.
-// A shape that the store will not prepare is sent as literal text instead.
+// A shape that the store will not prepare is sent as literal text instead,
+// and so is a statement one of whose values the store refused as a
+// parameter before running it, whose report would otherwise differ.
 #ifndef TORVEX_STATEMENTPIPELINE_H
 #define TORVEX_STATEMENTPIPELINE_H
 

@@ -37,11 +37,13 @@ struct COutcome {
   int status;
   std::string out;
   Rows rows;
+  Rows counted;  // how far the sequence of table counted went
 };
 
 const char* const kTable =
     "create table t (id text primary key, n integer, v text check (v <> 'bad'));"
-    "create table typed (id integer)";
+    "create table typed (id integer);"
+    "create table counted (n serial, v text check (v <> 'bad'))";
 
 template <typename Body>
 COutcome runScript(Body body) {
@@ -58,7 +60,8 @@ COutcome runScript(Body body) {
   }
   std::cout.flush();
   const std::string out = testing::internal::GetCapturedStdout();
-  return COutcome{status, out, db.query("select id, n, v from t order by id")};
+  return COutcome{status, out, db.query("select id, n, v from t order by id"),
+                  db.query("select last_value, is_called from counted_n_seq")};
 }
 
 // What the statement-at-a-time senders make of the script.
@@ -113,6 +116,9 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
   const CStep noColumn{CStep::PASSED_OVER, {"insert into t (id, nope) values (", ", ", ")"}, {"c", "1"}};
   const CStep fatalType{CStep::PLAIN, {"update t set n=", " where id=", ""}, {"3.0000", "a"}};
   const CStep noTable{CStep::PLAIN, {"insert into missing (id) values (", ")"}, {"a"}};
+  // Refused as it runs, after taking a number: taken once, as one
+  // statement at a time takes it.
+  const CStep countedBad{CStep::PLAIN, {"insert into counted (v) values (", ")"}, {"bad"}};
   struct CCase {
     const char* what;
     std::vector<CStep> steps;
@@ -129,11 +135,16 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
       {"a value the column's type cannot take", {insert("a", "1"), wrongType, line("after"), insert("b", "2")}, 1},
       // A shape that cannot be prepared, used twice.
       {"a column the table lacks", {noColumn, line("after"), noColumn, insert("b", "2")}, 2},
+      {"a refusal as the statement runs, after it took a number",
+       {CStep{CStep::PASSED_OVER, countedBad.pieces, countedBad.values}, line("after"),
+        CStep{CStep::PASSED_OVER, countedBad.pieces, {"ok"}}},
+       1},
       {"a failure that ends the run", many({250}, CStep::PLAIN), 0},
       {"a value the column's type cannot take ends the run",
        {insert("a", "1"), line("before"), fatalType, line("never")},
        0},
       {"a table the store lacks ends the run", {line("before"), noTable, line("never")}, 0},
+      {"a value refused as the statement runs ends the run", {line("before"), countedBad, line("never")}, 0},
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,6 +154,7 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
     EXPECT_EQ(got.status, expected.status);
     EXPECT_EQ(got.out, expected.out);
     EXPECT_EQ(got.rows, expected.rows);
+    EXPECT_EQ(got.counted, expected.counted);
     EXPECT_EQ(refused, c.refused);
   }
 }
