@@ -64,6 +64,18 @@ COutcome runScript(Body body) {
                   db.query("select last_value, is_called from counted_n_seq")};
 }
 
+// A passed-over statement as the statement-at-a-time importer sent it: in a
+// savepoint of its own, reported and undone when refused.
+void runPassedOver(PGconn* conn, const std::string& query) {
+  runQuery(conn, "SAVEPOINT torvex_passed_over");
+  CResult result = sendStatement(conn, query);
+  if (!result.hasStatus(PGRES_COMMAND_OK)) {
+    reportFailure(conn, query, result);
+    runQuery(conn, "ROLLBACK TO SAVEPOINT torvex_passed_over");
+  }
+  runQuery(conn, "RELEASE SAVEPOINT torvex_passed_over");
+}
+
 // What the statement-at-a-time senders make of the script.
 COutcome oneAtATime(const std::vector<CStep>& steps) {
   return runScript([&steps](PGconn* conn) {
@@ -76,7 +88,7 @@ COutcome oneAtATime(const std::vector<CStep>& steps) {
       if (step.kind == CStep::PLAIN)
         runQuery(conn, text);
       else
-        runPassedOver(conn, text, PGRES_COMMAND_OK);
+        runPassedOver(conn, text);
     }
   });
 }
