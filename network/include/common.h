@@ -8,11 +8,13 @@
 #ifndef KIV_COMMON_H
 #define KIV_COMMON_H
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiv {
@@ -151,12 +153,13 @@ class kiv_exception : public std::exception {
   std::string _sWhat;
 };
 
-// A vector of values of one element type. Each value lives in a heap cell
-// of its own that the CData owns; a null cell holds no value. Misuse (a
-// wrong element type, an index outside the vector, a read of an empty
-// cell) is a programming error: it fails an assertion, and where
-// assertions are compiled out the call returns false, 0.0 or the empty
-// text without effect.
+// A vector of values of one element type. A single value is kept in place
+// (a text longer than 14 bytes in a heap block of its own); of several
+// values each lives in a heap cell that the CData owns. A value not yet
+// stored leaves its cell empty. Misuse (a wrong element type, an index
+// outside the vector, a read of an empty cell) is a programming error: it
+// fails an assertion, and where assertions are compiled out the call
+// returns false, 0.0 or the empty text without effect.
 class CData {
  public:
   enum Type : int { NONE = -1, SHORT = 0, INT = 1, FLOAT = 2, DOUBLE = 3, STRING = 4 };
@@ -211,31 +214,56 @@ class CData {
 
   bool isValidIndex(int i) const { return i >= 0 && i < _size; }
   bool isValidType(Type t) const { return t == _type; }
-  bool isValidData(int i, Type t) const { return isValidIndex(i) && isValidType(t) && cell(i) != nullptr; }
+  bool isValidData(int i, Type t) const { return isValidIndex(i) && isValidType(t) && filled(i); }
 
  private:
+  // The longest text kept in place; a terminating zero follows it there.
+  static constexpr std::size_t kShortText = 14;
+
+  // The one value of a CData of size 1: a number, a short text, or the
+  // address and length of a longer text's heap block. Most values hold one
+  // element, and every attribute carries one, so this is what keeps an
+  // attribute within one small allocation.
+  struct Single {
+    enum State : unsigned char { kEmpty = 0xFD, kNumber = 0xFE, kLongText = 0xFF };
+    unsigned char bytes[15];
+    unsigned char state;  // a State, or the length of a short text
+  };
+
   template <class V>
   bool read(V& v, int i, Type t) const;
+  bool readText(std::string& v, int i) const;
   void initOne(Type t, const void* p);
   bool copy(int i, Type t, const void* p);
   void copy(const CData& src);
   void steal(CData& src) noexcept;
   void storeCell(int i, const void* p);
-  void* cell(int i) const { return _size == 1 ? _cells.one : _cells.many[i]; }
-  void*& cell(int i) { return _size == 1 ? _cells.one : _cells.many[i]; }
+  void storeSingle(const void* p);
+  // The text in place, or in a new heap block when it is long.
+  static Single singleText(std::string_view text);
+  bool filled(int i) const { return _size == 1 ? _cells.one.state != Single::kEmpty : _cells.many[i] != nullptr; }
+  // Cell i of a value of several; a single value has no cell.
+  const void* cell(int i) const { return _cells.many[i]; }
+  // Value i of a filled cell: a number of type V, or a text, which is
+  // always followed by a zero byte.
+  template <class V>
+  V numberAt(int i) const;
+  std::string_view textAt(int i) const;
   // Makes n cells; every cell must be empty.
   void resizeCells(int n);
   void release() noexcept;
 
   Type _type;
   int _size;
-  // Most values hold one element: a single cell is kept in place, more
-  // cells in an array of their own.
   union Cells {
-    void* one;
+    Single one;
     void** many;
   } _cells;
 };
+
+// An attribute of a one-value CData then fits the smallest allocation its
+// list node can take.
+static_assert(sizeof(void*) != 8 || sizeof(CData) == 32, "a CData is a pointer, type, size and 16 bytes in place");
 
 // The index maps, the random subsets and the shared random generator
 // belong to this unit as well; each has a file of its own.

@@ -219,9 +219,32 @@ void refuseNegative(const char* function, int n) {
   if (n < 0) throw kiv_exception(std::string(function) + "() - negative size = " + kiv::util::toString(n));
 }
 
+// A long text in place: its block's address in the first 8 bytes, its
+// length in the next 7, low byte first.
+const std::size_t kLengthBytes = 7;
+
+void putLongText(unsigned char* bytes, const char* block, std::size_t length) {
+  std::memcpy(bytes, &block, sizeof block);
+  for (std::size_t k = 0; k < kLengthBytes; ++k)
+    bytes[sizeof block + k] = static_cast<unsigned char>(length >> (8 * k));
+}
+
+const char* longTextBlock(const unsigned char* bytes) {
+  const char* block = nullptr;
+  std::memcpy(&block, bytes, sizeof block);
+  return block;
+}
+
+std::size_t longTextLength(const unsigned char* bytes) {
+  std::size_t length = 0;
+  for (std::size_t k = 0; k < kLengthBytes; ++k)
+    length |= static_cast<std::size_t>(bytes[sizeof(char*) + k]) << (8 * k);
+  return length;
+}
+
 }  // namespace
 
-CData::CData() noexcept : _type(NONE), _size(0) { _cells.one = nullptr; }
+CData::CData() noexcept : _type(NONE), _size(0) { _cells.many = nullptr; }
 
 CData::CData(Type t, int n) : CData() {
   refuseNegative("CData", n);
@@ -276,14 +299,14 @@ CData::CData(const CData& src) : CData() { copy(src); }
 
 CData::CData(CData&& src) noexcept : CData() { steal(src); }
 
-// Takes over the cells of src, which is left without values.
+// Takes over the values of src, which is left without values.
 void CData::steal(CData& src) noexcept {
   _type = src._type;
   _size = src._size;
   _cells = src._cells;
   src._type = NONE;
   src._size = 0;
-  src._cells.one = nullptr;
+  src._cells.many = nullptr;
 }
 
 CData& CData::operator=(const CData& src) {
@@ -305,17 +328,21 @@ void CData::release() noexcept {
   clear();
   if (_size > 1) delete[] _cells.many;
   _size = 0;
-  _cells.one = nullptr;
+  _cells.many = nullptr;
 }
 
 void CData::resizeCells(int n) {
   if (n == _size) return;
   void** many = n > 1 ? new void*[static_cast<std::size_t>(n)]() : nullptr;
   if (_size > 1) delete[] _cells.many;
-  if (n > 1)
+  if (n > 1) {
     _cells.many = many;
-  else
-    _cells.one = nullptr;
+  } else if (n == 1) {
+    _cells.one = Single();
+    _cells.one.state = Single::kEmpty;
+  } else {
+    _cells.many = nullptr;
+  }
   _size = n;
 }
 
@@ -331,15 +358,54 @@ void CData::type(Type t) {
 }
 
 void CData::clear() noexcept {
+  if (_size == 1) {
+    if (_cells.one.state == Single::kLongText) delete[] longTextBlock(_cells.one.bytes);
+    _cells.one.state = Single::kEmpty;
+    return;
+  }
   for (int i = 0; i < _size; ++i) {
-    void*& c = cell(i);
-    freeCell(_type, c);
-    c = nullptr;
+    freeCell(_type, _cells.many[i]);
+    _cells.many[i] = nullptr;
   }
 }
 
-// Stores the value at p, of the element type, in a new cell i.
+CData::Single CData::singleText(std::string_view text) {
+  Single one{};
+  if (text.size() <= kShortText) {
+    std::memcpy(one.bytes, text.data(), text.size());
+    one.bytes[text.size()] = 0;
+    one.state = static_cast<unsigned char>(text.size());
+    return one;
+  }
+  char* block = new char[text.size() + 1];
+  std::memcpy(block, text.data(), text.size());
+  block[text.size()] = 0;
+  putLongText(one.bytes, block, text.size());
+  one.state = Single::kLongText;
+  return one;
+}
+
+// Stores the value at p, of the element type, in place of the single one.
+void CData::storeSingle(const void* p) {
+  Single fresh{};
+  fresh.state = Single::kNumber;
+  switch (_type) {
+    case SHORT: std::memcpy(fresh.bytes, p, sizeof(short)); break;
+    case INT: std::memcpy(fresh.bytes, p, sizeof(int)); break;
+    case DOUBLE: std::memcpy(fresh.bytes, p, sizeof(double)); break;
+    case STRING: fresh = singleText(*static_cast<const std::string*>(p)); break;
+    default: return;  // FLOAT values are never stored
+  }
+  clear();
+  _cells.one = fresh;
+}
+
+// Stores the value at p, of the element type, as value i.
 void CData::storeCell(int i, const void* p) {
+  if (_size == 1) {
+    storeSingle(p);
+    return;
+  }
   void* fresh = nullptr;
   switch (_type) {
     case SHORT: fresh = new short(*static_cast<const short*>(p)); break;
@@ -348,9 +414,8 @@ void CData::storeCell(int i, const void* p) {
     case STRING: fresh = new std::string(*static_cast<const std::string*>(p)); break;
     default: return;  // FLOAT values are never stored
   }
-  void*& c = cell(i);
-  freeCell(_type, c);
-  c = fresh;
+  freeCell(_type, _cells.many[i]);
+  _cells.many[i] = fresh;
 }
 
 bool CData::copy(int i, Type t, const void* p) {
@@ -364,23 +429,48 @@ void CData::copy(const CData& src) {
   clear();
   resizeCells(src._size);
   _type = src._type;
+  if (_size == 1) {
+    _cells.one = src._cells.one.state == Single::kLongText ? singleText(src.textAt(0)) : src._cells.one;
+    return;
+  }
   for (int i = 0; i < _size; ++i) {
     // An empty source cell stays empty in the copy.
-    if (src.cell(i) != nullptr) storeCell(i, src.cell(i));
+    if (src._cells.many[i] != nullptr) storeCell(i, src._cells.many[i]);
   }
+}
+
+template <class V>
+V CData::numberAt(int i) const {
+  if (_size != 1) return *static_cast<const V*>(cell(i));
+  V v;
+  std::memcpy(&v, _cells.one.bytes, sizeof v);
+  return v;
+}
+
+std::string_view CData::textAt(int i) const {
+  if (_size != 1) return *static_cast<const std::string*>(cell(i));
+  const Single& one = _cells.one;
+  if (one.state == Single::kLongText) return std::string_view(longTextBlock(one.bytes), longTextLength(one.bytes));
+  return std::string_view(reinterpret_cast<const char*>(one.bytes), one.state);
 }
 
 template <class V>
 bool CData::read(V& v, int i, Type t) const {
   CDATA_REQUIRE(isValidData(i, t), false);
-  v = *static_cast<const V*>(cell(i));
+  v = numberAt<V>(i);
+  return true;
+}
+
+bool CData::readText(std::string& v, int i) const {
+  CDATA_REQUIRE(isValidData(i, STRING), false);
+  v.assign(textAt(i));
   return true;
 }
 
 bool CData::get(short& v, int i) const { return read(v, i, SHORT); }
 bool CData::get(int& v, int i) const { return read(v, i, INT); }
 bool CData::get(double& v, int i) const { return read(v, i, DOUBLE); }
-bool CData::get(std::string& v, int i) const { return read(v, i, STRING); }
+bool CData::get(std::string& v, int i) const { return readText(v, i); }
 
 bool CData::get(float& v, int i) const {
   double d = 0.0;
@@ -431,13 +521,13 @@ double CData::operator()(int i) const {
     return get(d, i) ? d : 0.0;
   }
   // Reading an empty cell is misuse, whatever the type.
-  CDATA_REQUIRE(cell(i) != nullptr, 0.0);
-  const void* p = cell(i);
+  CDATA_REQUIRE(filled(i), 0.0);
   switch (_type) {
-    case SHORT: return *static_cast<const short*>(p);
-    case INT: return *static_cast<const int*>(p);
-    case FLOAT: return *static_cast<const float*>(p);
-    case STRING: return static_cast<double>(std::strtol(static_cast<const std::string*>(p)->c_str(), nullptr, 10));
+    case SHORT: return numberAt<short>(i);
+    case INT: return numberAt<int>(i);
+    case FLOAT: return numberAt<float>(i);
+    // The text is followed by a zero byte wherever it is kept.
+    case STRING: return static_cast<double>(std::strtol(textAt(i).data(), nullptr, 10));
     default: return 0.0;
   }
 }
@@ -445,14 +535,13 @@ double CData::operator()(int i) const {
 std::string CData::toString(int i) const {
   if (_type == NONE) return std::string();
   CDATA_REQUIRE(isValidIndex(i), std::string());
-  CDATA_REQUIRE(cell(i) != nullptr, std::string());
-  const void* p = cell(i);
+  CDATA_REQUIRE(filled(i), std::string());
   switch (_type) {
-    case SHORT: return kiv::util::toString(static_cast<int>(*static_cast<const short*>(p)));
-    case INT: return kiv::util::toString(*static_cast<const int*>(p));
-    case FLOAT: return kiv::util::toString(static_cast<double>(*static_cast<const float*>(p)));
-    case DOUBLE: return kiv::util::toString(*static_cast<const double*>(p));
-    case STRING: return *static_cast<const std::string*>(p);
+    case SHORT: return kiv::util::toString(static_cast<int>(numberAt<short>(i)));
+    case INT: return kiv::util::toString(numberAt<int>(i));
+    case FLOAT: return kiv::util::toString(static_cast<double>(numberAt<float>(i)));
+    case DOUBLE: return kiv::util::toString(numberAt<double>(i));
+    case STRING: return std::string(textAt(i));
     default: return std::string();
   }
 }

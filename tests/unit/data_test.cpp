@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -160,6 +161,49 @@ TEST(CData, MovesLeaveTheSourceEmpty) {
     EXPECT_EQ(moved.size(), 0);
     moved = CData(4);  // a moved-from value is usable again
     EXPECT_EQ(texts(moved), "4");
+  }
+}
+
+// A single text is kept in place up to 14 bytes and in a block of its own
+// beyond; every path must give back the same bytes, zero bytes included.
+TEST(CData, SingleTextsOfEveryLengthReadBackWhole) {
+  const std::string texts[] = {
+      "",
+      "7",
+      std::string(13, 'a'),
+      std::string(14, 'b'),
+      std::string(15, 'c'),
+      std::string(16, 'd'),
+      std::string(300, 'e'),
+      std::string("12\0z", 4),
+      std::string("34\0") + std::string(20, 'f'),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("length " + std::to_string(text.size()));
+    CData value(text);
+    std::string read;
+    ASSERT_TRUE(value.get(read, 0));
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(value.toString(0), text);
+    EXPECT_EQ(value(0), static_cast<double>(std::strtol(text.c_str(), nullptr, 10)));
+
+    // A copy owns its text: replacing either side's leaves the other whole,
+    // whichever way the replacement crosses the in-place bound.
+    for (const std::string& other : texts) {
+      CData copy(value);
+      ASSERT_TRUE(copy.set(other, 0));
+      EXPECT_EQ(copy.toString(0), other);
+      EXPECT_EQ(value.toString(0), text);
+      copy = value;
+      EXPECT_EQ(copy.toString(0), text);
+    }
+    CData moved(std::move(value));
+    EXPECT_EQ(moved.toString(0), text);
+    CData assigned(std::vector<int>{1, 2});
+    assigned = moved;
+    EXPECT_EQ(assigned.toString(0), text);
+    assigned.type(CData::STRING);
+    EXPECT_FALSE(assigned.isValidData(0, CData::STRING));
   }
 }
 
