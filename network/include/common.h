@@ -261,8 +261,8 @@ class CData {
   } _cells;
 };
 
-// An attribute of a one-value CData then fits the smallest allocation its
-// list node can take.
+// At 32 bytes an attribute's list node is 88 bytes, one 96-byte allocation
+// with its value inside; a larger CData would cost every attribute more.
 static_assert(sizeof(void*) != 8 || sizeof(CData) == 32, "a CData is a pointer, type, size and 16 bytes in place");
 
 // The index maps, the random subsets and the shared random generator
