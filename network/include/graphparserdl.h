@@ -85,7 +85,7 @@ class CGraphParserDL : public kiv::graphparse::CDLHeaderParser, public kiv::grap
 
   // Sizes graph m and gives it its identity and diagonal flag.
   void initGraph(GraphIterator g, int m) {
-    g->resize(static_cast<index_type>(_header.nr), static_cast<index_type>(_header.nc));
+    g->resize(_header.nr, _header.nc);
     g->id(this->matrixId(m, _header.rowNodesType, _header.colNodesType, _header.matrixLabels, false));
     g->diagonal(!_header.diagonalAbsent);
   }
