@@ -70,7 +70,7 @@ class CGraphParserDL : public kiv::graphparse::CDLHeaderParser, public kiv::grap
 
   // The data section: checks the counts, then reads the header's layout.
   void parseData(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
-    checkCounts();
+    checkCounts(tokens);
     switch (_header.format) {
       case eFullMatrix: parseFullMatrix(tokens, graphs); break;
       case eBlockMatrix: parseBlockMatrix(tokens, graphs); break;
