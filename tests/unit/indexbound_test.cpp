@@ -86,54 +86,48 @@ std::string loaded(const CScratchDir& dir, const std::string& path, EFileType ft
 }
 
 TEST(IndexBound, EveryReaderRefusesCountsBeyondIt) {
+  // Each reader's refusal of rows and of columns beyond the bound; {n}
+  // stands for the count.
   const struct {
-    const char* reader;
+    const char* name;
     EFileType ft;
-    bool bRows;
-    int n;
-    const char* outcome;
-  } cases[] = {
-      {"raw", FT_RAW, true, 32767, "32767x1: 32766,0=1"},
-      {"raw", FT_RAW, true, 32768, "error: CGraphParserRaw::read() - more than 32767 rows in file = DIR/g"},
-      {"raw", FT_RAW, true, kWrapsToSmall, "error: CGraphParserRaw::read() - more than 32767 rows in file = DIR/g"},
-      {"raw", FT_RAW, false, 32767, "1x32767: 0,32766=1"},
-      {"raw", FT_RAW, false, 32768, "error: CGraphParserRaw::read() - more than 32767 columns in file = DIR/g"},
-      {"raw", FT_RAW, false, kWrapsToSmall, "error: CGraphParserRaw::read() - more than 32767 columns in file = DIR/g"},
-      {"comma-separated", FT_CSV, true, 32767, "32767x1: 32766,0=1"},
-      {"comma-separated", FT_CSV, true, 32768, "error: CGraphParserRaw::read() - more than 32767 rows in file = DIR/g"},
-      {"comma-separated", FT_CSV, true, kWrapsToSmall,
-       "error: CGraphParserRaw::read() - more than 32767 rows in file = DIR/g"},
-      {"comma-separated", FT_CSV, false, 32767, "1x32767: 0,32766=1"},
-      {"comma-separated", FT_CSV, false, 32768,
-       "error: CGraphParserRaw::read() - more than 32767 columns in file = DIR/g"},
-      {"comma-separated", FT_CSV, false, kWrapsToSmall,
-       "error: CGraphParserRaw::read() - more than 32767 columns in file = DIR/g"},
-      {"DL", FT_DL, true, 32767, "32767x1: 32766,0=1"},
-      {"DL", FT_DL, true, 32768, "error: number of rows out of range = 32768"},
-      {"DL", FT_DL, true, kWrapsToSmall, "error: number of rows out of range = 82496"},
-      {"DL", FT_DL, false, 32767, "1x32767: 0,32766=1"},
-      {"DL", FT_DL, false, 32768, "error: number of columns out of range = 32768"},
-      {"DL", FT_DL, false, kWrapsToSmall, "error: number of columns out of range = 82496"},
-      // The pair's sizes are 16-bit fields: 32768 reads back as negative,
-      // and 65536 + 16960 cannot be stated at all.
-      {"binary pair", FT_UCINET, true, 32767, "32767x1: 32766,0=1"},
-      {"binary pair", FT_UCINET, true, 32768, "error: CGraphParserUcinet::read() - negative size = DIR/g.##h"},
-      {"binary pair", FT_UCINET, false, 32767, "1x32767: 0,32766=1"},
-      {"binary pair", FT_UCINET, false, 32768, "error: CGraphParserUcinet::read() - negative size = DIR/g.##h"},
+    const char* rowsRefused;
+    const char* colsRefused;
+  } readers[] = {
+      {"raw", FT_RAW, "CGraphParserRaw::read() - more than 32767 rows in file = DIR/g",
+       "CGraphParserRaw::read() - more than 32767 columns in file = DIR/g"},
+      {"comma-separated", FT_CSV, "CGraphParserRaw::read() - more than 32767 rows in file = DIR/g",
+       "CGraphParserRaw::read() - more than 32767 columns in file = DIR/g"},
+      {"DL", FT_DL, "number of rows out of range = {n}", "number of columns out of range = {n}"},
+      // The pair's sizes are 16-bit fields: 32768 reads back as negative.
+      {"binary pair", FT_UCINET, "CGraphParserUcinet::read() - negative size = DIR/g.##h",
+       "CGraphParserUcinet::read() - negative size = DIR/g.##h"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.reader) + (c.bRows ? ", rows " : ", columns ") + std::to_string(c.n));
-    CScratchDir dir;
-    switch (c.ft) {
-      case FT_RAW: dir.write("g", matrixText(c.bRows, c.n, ' ')); break;
-      case FT_CSV: dir.write("g", matrixText(c.bRows, c.n, ',')); break;
-      case FT_DL: dir.write("g", dlText(c.bRows, c.n)); break;
-      default:
-        dir.write("g.##h", c.bRows ? pairHeader(c.n, 1) : pairHeader(1, c.n));
-        dir.write("g.##d", c.n <= kMaxDimension ? pairData(c.n) : std::string());
-        break;
+  for (const auto& reader : readers) {
+    for (const bool bRows : {true, false}) {
+      for (const int n : {kMaxDimension, kMaxDimension + 1, kWrapsToSmall}) {
+        SCOPED_TRACE(std::string(reader.name) + (bRows ? ", rows " : ", columns ") + std::to_string(n));
+        CScratchDir dir;
+        switch (reader.ft) {
+          case FT_RAW: dir.write("g", matrixText(bRows, n, ' ')); break;
+          case FT_CSV: dir.write("g", matrixText(bRows, n, ',')); break;
+          case FT_DL: dir.write("g", dlText(bRows, n)); break;
+          default:
+            // A 16-bit field cannot state 65536 + 16960 at all.
+            if (n == kWrapsToSmall) continue;
+            dir.write("g.##h", bRows ? pairHeader(n, 1) : pairHeader(1, n));
+            dir.write("g.##d", n <= kMaxDimension ? pairData(n) : std::string());
+            break;
+        }
+        std::string expected = bRows ? "32767x1: 32766,0=1" : "1x32767: 0,32766=1";
+        if (n > kMaxDimension) {
+          expected = std::string("error: ") + (bRows ? reader.rowsRefused : reader.colsRefused);
+          const std::string::size_type at = expected.find("{n}");
+          if (at != std::string::npos) expected.replace(at, 3, std::to_string(n));
+        }
+        EXPECT_EQ(loaded(dir, dir.path("g"), reader.ft), expected);
+      }
     }
-    EXPECT_EQ(loaded(dir, dir.path("g"), c.ft), c.outcome);
   }
 }
 
