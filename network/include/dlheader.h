@@ -88,9 +88,12 @@ class CDLHeaderParser {
   std::string parseFormat(EFormat format) const;
 
   // Before the data: the counts stated and within a graph's dimensions. A
-  // count the header states as 0 is a size like any other, so that the
-  // file of a graph without rows or columns reads back.
-  void checkCounts() const;
+  // count of 0 stands for an empty graph only when no data entry follows,
+  // as in the file the writer makes of one; data under it (a stated 0, a
+  // count without digits, a count that a later "n" reset) would be
+  // dropped unread, so it is refused as unspecified. Takes the first
+  // token of the data only then.
+  void checkCounts(TokenStream& tokens) const;
   // The matrices, against the rows they make in all.
   void checkMatrixCount() const;
 

@@ -70,7 +70,7 @@ class CGraphParserDL : public kiv::graphparse::CDLHeaderParser, public kiv::grap
 
   // The data section: checks the counts, then reads the header's layout.
   void parseData(kiv::graphparse::TokenStream& tokens, Graphs& graphs) {
-    checkCounts();
+    checkCounts(tokens);
     switch (_header.format) {
       case eFullMatrix: parseFullMatrix(tokens, graphs); break;
       case eBlockMatrix: parseBlockMatrix(tokens, graphs); break;
@@ -85,7 +85,7 @@ class CGraphParserDL : public kiv::graphparse::CDLHeaderParser, public kiv::grap
 
   // Sizes graph m and gives it its identity and diagonal flag.
   void initGraph(GraphIterator g, int m) {
-    g->resize(static_cast<index_type>(_header.nr), static_cast<index_type>(_header.nc));
+    g->resize(_header.nr, _header.nc);
     g->id(this->matrixId(m, _header.rowNodesType, _header.colNodesType, _header.matrixLabels, false));
     g->diagonal(!_header.diagonalAbsent);
   }

@@ -6,6 +6,7 @@
 #define KIV_GRAPHPARSERRAW_H
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -30,9 +31,9 @@ class CGraphParserRaw {
   // The matrix takes the file's size, columns from its first line and a
   // row per line that holds a token, and an edge for every cell whose
   // number is not 0; the graph's identity, attributes and flags stay.
-  // Cells take tokens in file order. A file of more than 32767 rows, or
-  // with fewer numbers than its rows and columns need, is refused before
-  // the graph is touched.
+  // Cells take tokens in file order. A file of more than 32767 rows or
+  // columns, or with fewer numbers than its rows and columns need, is
+  // refused before the graph is touched.
   void read(const std::string& filename, G& g) {
     setDimensions(filename, g);
     kiv::graphparse::TokenStream ts(filename);
@@ -62,15 +63,20 @@ class CGraphParserRaw {
  protected:
   void setDimensions(const std::string& filename, G& g) const {
     const kiv::graphparse::RawMatrixShape shape = kiv::graphparse::measureRawMatrix(filename);
-    if (shape.rows > kiv::kMaxDimension)
-      throw kiv_exception("CGraphParserRaw::read() - more than " + kiv::util::toString(kiv::kMaxDimension) +
-                          " rows in file = " + filename);
-    if (shape.cells < static_cast<std::uint64_t>(shape.rows) * static_cast<std::uint64_t>(shape.cols))
+    const std::uint64_t bound = static_cast<std::uint64_t>(kiv::kMaxDimension);
+    if (shape.rows > bound) throw beyondBound("rows", filename);
+    if (shape.cols > bound) throw beyondBound("columns", filename);
+    if (shape.cells < shape.rows * shape.cols)
       throw kiv_exception("CGraphParserRaw::read() - fewer numbers than rows x columns in file = " + filename);
-    g.resize(static_cast<index_type>(shape.rows), static_cast<index_type>(shape.cols));
+    g.resize(static_cast<int>(shape.rows), static_cast<int>(shape.cols));
   }
 
  private:
+  static kiv_exception beyondBound(const char* what, const std::string& filename) {
+    return kiv_exception("CGraphParserRaw::read() - more than " + kiv::util::toString(kiv::kMaxDimension) + " " + what +
+                         " in file = " + filename);
+  }
+
   Payload _nonEdgeVal;
   char _chSep;
 };

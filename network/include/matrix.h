@@ -88,16 +88,21 @@ class SparseMatrixT {
 
   SparseMatrixT() : _cols(0), _bSymmetric(false), _bUpperTri(false), _bDiagonal(true), _bBinary(false) {}
 
-  // Removes every entry and makes the matrix r x c; negative dimensions
-  // are refused. density has no effect.
-  void resize(index_type r, index_type c, double density = 0.0) {
+  // Removes every entry and makes the matrix r x c. The dimensions are
+  // taken wide, so that one beyond the index bound is refused as it is
+  // instead of wrapping into range; so is a negative one. density has no
+  // effect.
+  void resize(int r, int c, double density = 0.0) {
     (void)density;
     if (r < 0 || c < 0)
       throw kiv_exception("SparseMatrixT::resize() - negative dimension = " + kiv::util::toString(r < 0 ? r : c));
+    if (r > kiv::kMaxDimension || c > kiv::kMaxDimension)
+      throw kiv_exception("SparseMatrixT::resize() - dimension above " + kiv::util::toString(kiv::kMaxDimension) +
+                          " = " + kiv::util::toString(r > kiv::kMaxDimension ? r : c));
     clearEdges();
     if (r != rows() || c != cols()) {
       _edges.resize(static_cast<std::size_t>(r));
-      _cols = c;
+      _cols = static_cast<index_type>(c);
     }
   }
 

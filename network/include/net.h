@@ -81,11 +81,14 @@ class CNetworkT {
 
   // Finds or adds the graph of id, checked against the sizes of its row and
   // column node sets (added with rows and cols nodes when missing), gives it
-  // the identity id and empties it. Throws kiv_exception.
-  GraphIterator addGraph(const IGraph::ID& id, index_type rows, index_type cols) {
-    // A negative dimension matches no set; refused before anything is added.
-    if (rows < 0) throw badDimension(id, "row", rows);
-    if (cols < 0) throw badDimension(id, "col", cols);
+  // the identity id and empties it. The dimensions are taken wide, so that
+  // a node set's size beyond the index bound is refused by its own count.
+  // Throws kiv_exception.
+  GraphIterator addGraph(const IGraph::ID& id, int rows, int cols) {
+    // A negative dimension, or one beyond the bound, is no graph's:
+    // refused before anything is added.
+    if (rows < 0 || rows > kiv::kMaxDimension) throw badDimension(id, "row", rows);
+    if (cols < 0 || cols > kiv::kMaxDimension) throw badDimension(id, "col", cols);
     GraphIterator g = getGraph(id);
     std::size_t gIndex = static_cast<std::size_t>(g - _graphs.begin());
     addNodeSet(CNodeSet::ID(id.rowType()), rows);
@@ -109,7 +112,7 @@ class CNetworkT {
            (query.name().empty() || query.name() == id.name());
   }
 
-  static kiv_exception badDimension(const IGraph::ID& id, const char* side, index_type n) {
+  static kiv_exception badDimension(const IGraph::ID& id, const char* side, int n) {
     return kiv_exception("Could not add graph " + id.toString() + " because it has invalid " + side +
                          " dimension = " + kiv::util::toString(n));
   }

@@ -85,8 +85,9 @@ class CNodeSet {
   // Editing. Index lists hold indices into the set as it was before the
   // call, in ascending order; input outside what an operation accepts is
   // refused with nothing changed. A set grows to at most 32767 nodes.
-  // Appends n empty nodes.
-  void append(index_type n);
+  // Appends n empty nodes. The count is taken wide, so that one beyond the
+  // bound is refused instead of wrapping into range.
+  void append(int n);
   // One empty node before each listed index; an index at or beyond size()
   // puts its node at the end, and a repeated index puts several there.
   void insert(const NodeVec& indices);

@@ -9,11 +9,13 @@
 namespace kiv {
 namespace graphparse {
 
+// Counted wide: a file may hold more rows or columns than a graph, and the
+// reader refuses it by the true count.
 struct RawMatrixShape {
   // Tokens on the first line that holds one.
-  int cols;
+  std::uint64_t cols;
   // Lines that hold a token.
-  int rows;
+  std::uint64_t rows;
   // Tokens in the whole file.
   std::uint64_t cells;
 };

@@ -8,12 +8,16 @@
 namespace kiv {
 namespace graphparse {
 
-void CDLHeaderParser::checkCounts() const {
+void CDLHeaderParser::checkCounts(TokenStream& tokens) const {
   if (!_bRowsStated || !_bColsStated) throw kiv_exception("rows or columns not specified");
   if (_header.nr < 0 || _header.nr > kiv::kMaxDimension)
     throw kiv_exception("number of rows out of range = " + kiv::util::toString(_header.nr));
   if (_header.nc < 0 || _header.nc > kiv::kMaxDimension)
     throw kiv_exception("number of columns out of range = " + kiv::util::toString(_header.nc));
+  // At the end of input the stream stays ended, so the layouts that follow
+  // read nothing more.
+  if ((_header.nr == 0 || _header.nc == 0) && tokens.next() != nullptr)
+    throw kiv_exception("rows or columns not specified");
 }
 
 void CDLHeaderParser::checkMatrixCount() const {

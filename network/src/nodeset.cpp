@@ -42,7 +42,7 @@ void checkGrowth(const char* function, std::size_t size, std::size_t more) {
 
 }  // namespace
 
-void CNodeSet::append(index_type n) {
+void CNodeSet::append(int n) {
   if (n < 0) throw kiv_exception("CNodeSet::append() - negative count = " + kiv::util::toString(n));
   checkGrowth("append", _cont.size(), static_cast<std::size_t>(n));
   _cont.resize(_cont.size() + static_cast<std::size_t>(n));

@@ -11,11 +11,11 @@ RawMatrixShape measureRawMatrix(const std::string& filename) {
   RawMatrixShape shape{0, 0, 0};
   TokenStream ts(filename);
   for (const char* t = ts.lineFirst(); t != nullptr; t = ts.lineFirst()) {
-    int onLine = 0;
+    std::uint64_t onLine = 0;
     for (; t != nullptr; t = ts.lineNext()) ++onLine;
     if (shape.rows == 0) shape.cols = onLine;
     ++shape.rows;
-    shape.cells += static_cast<std::uint64_t>(onLine);
+    shape.cells += onLine;
   }
   return shape;
 }

@@ -127,7 +127,15 @@ TEST(DLReader, HeaderAndFrame) {
       {"quote open at the end", "dl n 1 labels: \"a b", "error: no matching end quotation mark for label"},
       {"rows only", "dl nr 2 data:", "error: rows or columns not specified"},
       {"stated zero sizes", "dl n 0 data:", "none x none 0x0:"},
+      {"the writer's empty graph", "dl\nformat = edgelist2\nnr=0, nc=0, nm=1\ndata:\n", "none x none 0x0:"},
+      {"zero columns, no data", "dl nr 2 nc 0 data:\n\n\n", "none x none 2x0:"},
       {"columns never stated", "dl nr 0 data:", "error: rows or columns not specified"},
+      {"zero count with data", "dl n 0 data: 1", "error: rows or columns not specified"},
+      {"count without digits with data", "dl n abc data: 1", "error: rows or columns not specified"},
+      {"count reset by a comment", "dl n 2 % comment with n in it\ndata:\n1 0\n0 1",
+       "error: rows or columns not specified"},
+      {"zero rows, a list record", "dl nr 0 nc 2 format el2 data:\n\n1 2 1", "error: rows or columns not specified"},
+      {"zero columns, even an end marker", "dl nr 2 nc 0 format bm data: ||", "error: rows or columns not specified"},
   });
 }
 

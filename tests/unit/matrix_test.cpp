@@ -104,11 +104,13 @@ TEST(SparseMatrix, ResizeEmptiesAndCopiesCarryFlags) {
   EXPECT_EQ(m.cols(), 4);
 
   const struct {
-    index_type r, c;
+    int r, c;
     const char* message;
   } refused[] = {
       {-1, 2, "SparseMatrixT::resize() - negative dimension = -1"},
       {2, -5, "SparseMatrixT::resize() - negative dimension = -5"},
+      {32768, 2, "SparseMatrixT::resize() - dimension above 32767 = 32768"},
+      {2, 65536 + 16960, "SparseMatrixT::resize() - dimension above 32767 = 82496"},
   };
   for (const auto& c : refused) EXPECT_EQ(thrownMessage([&] { m.resize(c.r, c.c); }), c.message);
   EXPECT_EQ(m.rows(), 3);

@@ -97,7 +97,7 @@ TEST(Network, AddGraphDimensionErrors) {
     const char* label;
     std::vector<std::pair<EMetaMatrix, int>> sets;  // present before the call
     IGraph::ID id;
-    index_type rows, cols;
+    int rows, cols;
     const char* message;
     std::size_t setsAfter;
   } cases[] = {
@@ -136,6 +136,20 @@ TEST(Network, AddGraphDimensionErrors) {
        -2,
        "Could not add graph knowledge x agent because it has invalid col dimension = -2",
        0},
+      {"rows beyond the bound, by their own count",
+       {{MMP, 40000}},
+       IGraph::ID(MMP, MMK, ""),
+       40000,
+       1,
+       "Could not add graph agent x knowledge because it has invalid row dimension = 40000",
+       1},
+      {"columns beyond the bound, not wrapped into range",
+       {{MMK, 16960}},
+       IGraph::ID(MMP, MMK, ""),
+       1,
+       65536 + 16960,
+       "Could not add graph agent x knowledge because it has invalid col dimension = 82496",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -89,6 +89,8 @@ TEST(CNodeSetEdit, RefusesInputOutsideThePreconditions) {
   } cases[] = {
       {[&] { s.append(index_type(-1)); }, "CNodeSet::append() - negative count = -1"},
       {[&] { s.append(index_type(32765)); }, "CNodeSet::append() - more than 32767 nodes"},
+      {[&] { s.append(32768); }, "CNodeSet::append() - more than 32767 nodes"},
+      {[&] { s.append(65536 + 16960); }, "CNodeSet::append() - more than 32767 nodes"},
       {[&] { s.insert({-1}); }, "CNodeSet::insert() - invalid index list"},
       {[&] {
          s.insert({2, 1});
