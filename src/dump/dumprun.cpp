@@ -1,5 +1,6 @@
 #include "dump/dumprun.h"
 
+#include <cstddef>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -37,9 +38,12 @@ int body(int argc, char** argv) {
   PGconn* conn = store.get();
 
   // The seed network of -net is read here, before the store is touched,
-  // whatever the other options say; a file that cannot be read ends the
-  // run.
-  if (!settings.input_file.empty()) readTorvexNetwork(settings.input_file, inputNetwork);
+  // whatever the other options say; a file that cannot be read, or a seed
+  // id that cannot be sent, ends the run.
+  if (!settings.input_file.empty()) {
+    readTorvexNetwork(settings.input_file, inputNetwork);
+    requireStorableSeed(inputNetwork);
+  }
 
   std::cout << "Importing Data from Database...\n";
   // Every statement sees the store as it stood at the first one, so that
@@ -57,14 +61,16 @@ int body(int argc, char** argv) {
     getDefaultView(conn);
 
   const NodeTypes types = getNodes(conn, &myNetwork);
-  getEdges(conn, &myNetwork, types);
+  const std::size_t leftOut = getEdges(conn, &myNetwork, types);
 
   sendStatement(conn, "COMMIT WORK");
   dropEgoNet(conn);
   std::cout << "Done\n";
 
+  // The file holds every other pair, as an import commits what it did not
+  // pass over; a script must be able to tell it from a complete export.
   writeExport(myNetwork, settings.output_file);
-  return 0;
+  return leftOut == 0 ? 0 : 1;
 }
 
 }  // namespace

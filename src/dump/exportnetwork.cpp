@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/libraryfailure.h"
 #include "common/statement.h"
 #include "dump/copyrows.h"
 #include "dump/edgesplit.h"
@@ -47,17 +48,6 @@ bool edgeRow(const std::vector<CCopyField>& fields, CEdgeRow& row) {
 
 }  // namespace
 
-kiv::EMetaMatrix nodeType2EMM(std::string nodeType) {
-  static const std::pair<const char*, kiv::EMetaMatrix> names[] = {
-      {"Agent", kiv::MMP}, {"Organization", kiv::MMO}, {"Location", kiv::MML},
-      {"Task", kiv::MMT},  {"Event", kiv::MME},        {"Resource", kiv::MMR},
-      {"Skill", kiv::MMK}, {"Role", kiv::MMROL},       {"Action", kiv::MMACT},
-  };
-  for (const auto& name : names)
-    if (nodeType == name.first) return name.second;
-  return kiv::MMNONE;
-}
-
 std::string storeTableName(const std::string& nodeType) {
   std::string quoted = "\"";
   for (char c : nodeType) {
@@ -94,7 +84,8 @@ NodeTypes getNodes(PGconn* conn, CNetwork* myNetwork) {
   return counted;
 }
 
-CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& target, CNetwork* myNetwork) {
+CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& target, CNetwork* myNetwork,
+                                  std::size_t& leftOut) {
   const IGraph::ID id(nodeType2EMM(source.name), nodeType2EMM(target.name), std::string());
   CNetwork::GraphIterator g = myNetwork->getGraph(id);
   if (g != myNetwork->graphs().end()) return g;
@@ -103,29 +94,32 @@ CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& targ
   try {
     return myNetwork->addGraph(id, dimension(source.count), dimension(target.count));
   } catch (const kiv_exception& e) {
-    std::cout << e.what();
+    printLibraryFailure(std::cout, e);
+    ++leftOut;
     return myNetwork->graphs().end();
   }
 }
 
-void getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types) {
+std::size_t getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types) {
   // The statement goes out at the first pair that gets a graph, where a
   // failure of it shows after the same lines as a statement of that pair's
   // own would; its rows are read once every pair has its graph.
   std::unique_ptr<CCopyRows> rows;
   CEdgeSplit split(*myNetwork);
+  std::size_t leftOut = 0;
   for (const CNodeType& source : types) {
     for (const CNodeType& target : types) {
-      CNetwork::GraphIterator g = makeGraph(source, target, myNetwork);
+      CNetwork::GraphIterator g = makeGraph(source, target, myNetwork, leftOut);
       if (g == myNetwork->graphs().end()) continue;
       if (!rows) rows = std::make_unique<CCopyRows>(conn, edgeStatement());
       split.addPair(source.name, target.name, static_cast<std::size_t>(g - myNetwork->graphs().begin()));
     }
   }
-  if (!rows) return;
+  if (!rows) return leftOut;
   CEdgeRow row;
   while (rows->next())
     if (edgeRow(rows->fields(), row)) split.place(row);
+  return leftOut;
 }
 
 }  // namespace dump

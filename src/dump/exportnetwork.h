@@ -5,17 +5,15 @@
 
 #include <libpq-fe.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "common/nodetypes.h"
 #include "netxml2.h"
 
 namespace torvex {
 namespace dump {
-
-// The node class of a store node-type name; exact, case-sensitive, and
-// MMNONE for any name outside the nine.
-kiv::EMetaMatrix nodeType2EMM(std::string nodeType);
 
 // A node-type name as the table name in a statement: a quoted identifier of
 // its lower-case form (A to Z only), inner double quotes doubled, so that a
@@ -38,13 +36,17 @@ NodeTypes getNodes(PGconn* conn, CNetwork* myNetwork);
 
 // The graph between the classes of the two types; added when the network
 // has none and both types hold nodes in the view. The graph vector's end
-// when the pair gets no graph.
-CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& target, CNetwork* myNetwork);
+// when the pair gets no graph. A graph that the network refuses (a side of
+// more than 32767 nodes, or not the size of its node set) is reported on a
+// line of its own and counted in `leftOut`.
+CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& target, CNetwork* myNetwork,
+                                  std::size_t& leftOut);
 
 // One graph per ordered pair of the types that holds nodes on both sides,
-// with the pair's edges whose two ends lie in the view. A failed statement
-// is reported and ends the run with status 1.
-void getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types);
+// with the pair's edges whose two ends lie in the view; returns the number
+// of pairs whose graph the network refused, which the file then lacks. A
+// failed statement is reported and ends the run with status 1.
+std::size_t getEdges(PGconn* conn, CNetwork* myNetwork, const NodeTypes& types);
 
 }  // namespace dump
 }  // namespace torvex

@@ -32,7 +32,7 @@ std::string exportViewName(std::time_t startTime) {
 }
 
 void getDefaultView(PGconn* conn) {
-  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM node", {PGRES_COMMAND_OK});
+  requireStatus(conn, "create temporary view " + dbView() + " as SELECT nodeid FROM node", {PGRES_COMMAND_OK});
 }
 
 void getEgoNet(PGconn* conn, const std::string& egoCenter, int egoDistance) {
@@ -40,7 +40,7 @@ void getEgoNet(PGconn* conn, const std::string& egoCenter, int egoDistance) {
     getDefaultView(conn);
     return;
   }
-  createCountedView(conn, "create view " + dbView() + " as SELECT nodeid FROM egonet('" +
+  createCountedView(conn, "create temporary view " + dbView() + " as SELECT nodeid FROM egonet('" +
                               escapeLiteral(conn, egoCenter) + "','" + std::to_string(egoDistance) + "')");
 }
 
@@ -49,8 +49,9 @@ void getDocNet(PGconn* conn, const std::string& docID) {
     getDefaultView(conn);
     return;
   }
-  createCountedView(conn, "create view " + dbView() + " as SELECT nodeid FROM node2document where documentid='" +
-                              escapeLiteral(conn, docID) + "'");
+  createCountedView(conn, "create temporary view " + dbView() +
+                              " as SELECT nodeid FROM node2document where documentid='" + escapeLiteral(conn, docID) +
+                              "'");
 }
 
 void dropEgoNet(PGconn* conn) {

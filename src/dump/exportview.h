@@ -1,5 +1,7 @@
 // The export view: the store view whose column nodeid lists the nodes to
-// export, and its removal after the commit.
+// export, and its removal after the commit. The exporter's views are
+// temporary, the session's own: runs side by side can use the same names,
+// a role that may only read can create them, and none outlives its session.
 #ifndef TORVEX_EXPORTVIEW_H
 #define TORVEX_EXPORTVIEW_H
 

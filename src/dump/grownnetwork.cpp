@@ -4,14 +4,22 @@
 #include <string>
 
 #include "common/statement.h"
+#include "common/zerobyte.h"
 #include "dump/exportview.h"
 
 namespace torvex {
 namespace dump {
 
+void requireStorableSeed(const CNetwork& seed) {
+  for (const CNodeSet& nodes : seed.nodeSets())
+    for (int i = 0; i < nodes.size(); ++i)
+      if (holdsZero(nodes.node(i).id()))
+        refuseZeroByte("Node " + reportedNodeName(nodes, i), "its identifier", "nothing was exported");
+}
+
 void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
   std::cout << "\nWriting Network Query....\n";
-  std::string statement = "create view fullnetwork_internal as select * from node where ";
+  std::string statement = "create temporary view fullnetwork_internal as select * from node where ";
   const char* joiner = "";
   for (const CNodeSet& nodes : myNetwork->nodeSets()) {
     for (const CNode& node : nodes) {
@@ -24,7 +32,8 @@ void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
   requireStatus(conn, statement, {PGRES_COMMAND_OK});
   std::cout << "Done\n"
             << "\nCreating Export View....\n";
-  requireStatus(conn, "create view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)", {PGRES_COMMAND_OK});
+  requireStatus(conn, "create temporary view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)",
+                {PGRES_COMMAND_OK});
   std::cout << "Done\n";
 }
 

@@ -10,9 +10,15 @@
 namespace torvex {
 namespace dump {
 
-// Creates fullnetwork_internal over the seed's node ids, then the export
-// view from the store's fullnetwork. A failed statement, as for a seed
-// without nodes, is reported and ends the run with status 1.
+// Refuses a seed with a node id that holds a zero byte: the store would see
+// the id cut there, and grow the network of another node. Ends the run with
+// status 1.
+void requireStorableSeed(const CNetwork& seed);
+
+// Creates fullnetwork_internal (temporary, as the export view) over the
+// seed's node ids, then the export view from the store's fullnetwork. A
+// failed statement, as for a seed without nodes, is reported and ends the
+// run with status 1.
 void getFullNet(PGconn* conn, const CNetwork* myNetwork);
 
 }  // namespace dump

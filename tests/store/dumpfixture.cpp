@@ -23,6 +23,15 @@ CToolRun runDump(const CScratchDb& db, const std::string& output, const std::vec
   return runTool("torvexdump", args);
 }
 
+std::vector<std::string> leftViews(CScratchDb& db) {
+  std::vector<std::string> views;
+  for (const auto& row : db.query("select n.nspname || '.' || c.relname from pg_class c join pg_namespace n on "
+                                  "n.oid = c.relnamespace where c.relkind = 'v' and n.nspname not in "
+                                  "('pg_catalog', 'information_schema')"))
+    views.push_back(row[0]);
+  return views;
+}
+
 std::string connectionLine(const CScratchDb& db) { return testimport::connectionLine(db.name()); }
 
 std::string xmlProblems(const std::string& path) {

@@ -22,6 +22,10 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // positional arguments.
 CToolRun runDump(const CScratchDb& db, const std::string& output, const std::vector<std::string>& options = {});
 
+// The views in db, whichever session's: a temporary view shows while the
+// session that made it lasts.
+std::vector<std::string> leftViews(CScratchDb& db);
+
 // The connection line that every run against db prints first.
 std::string connectionLine(const CScratchDb& db);
 

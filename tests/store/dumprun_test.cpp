@@ -18,13 +18,8 @@ namespace {
 using teststore::CScratchDb;
 using teststore::CToolRun;
 using teststore::host;
+using teststore::leftViews;
 using teststore::runTool;
-
-std::vector<std::string> leftViews(CScratchDb& db) {
-  std::vector<std::string> views;
-  for (const auto& row : db.query("select viewname from pg_views where schemaname = 'public'")) views.push_back(row[0]);
-  return views;
-}
 
 TEST(DumpRun, HelpWithoutArguments) {
   CDumpSettings settings;
@@ -74,7 +69,7 @@ TEST(DumpRun, FailedViewEndsWithStatus1) {
   CScratchDb db;
   CToolRun run = runTool("torvexdump", {"-h", host(), "-doc", "x'y", db.name(), "out.xml"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("\nError executing query create view torvex_export_"), std::string::npos);
+  EXPECT_NE(run.out.find("\nError executing query create temporary view torvex_export_"), std::string::npos);
   EXPECT_NE(run.out.find(" as SELECT nodeid FROM node2document where documentid='x''y'\nERROR:  "), std::string::npos)
       << run.out;
   EXPECT_EQ(run.out.find("Done"), std::string::npos);
@@ -89,7 +84,7 @@ TEST(DumpRun, UnreachableStoreShowsTheConnectionError) {
   const std::string head =
       "host='/nonexistent/it\\'s\\\\here' user='o\\'b' dbname='d\\'b'\n"
       "Importing Data from Database...\n"
-      "Error executing query create view torvex_export_";
+      "Error executing query create temporary view torvex_export_";
   EXPECT_EQ(run.out.substr(0, head.size()), head) << run.out;
   // libpq's own account of the failed connection, naming the socket.
   EXPECT_NE(run.out.find("/nonexistent/it's\\here/.s.PGSQL."), std::string::npos) << run.out;

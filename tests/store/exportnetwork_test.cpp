@@ -37,36 +37,38 @@ std::vector<std::string> twoOtherTypes(bool secondHasNodes) {
   return setup;
 }
 
+// A refused graph is reported on a line of its own and ends the run with
+// status 1; the file is still written, without that pair.
 TEST(StoreLoad, TypesSharingAClassKeepTheirCountsAndRefusals) {
   const struct {
     std::string what;
     std::vector<std::string> setup;
-    int status;
+    bool written;
     std::vector<std::string> printed;  // each expected in the run's output
     std::vector<std::string> absent;
   } cases[] = {
       {"two other types, both with nodes, share one set of class none",
        twoOtherTypes(true),
-       0,
+       true,
        {"Gadget\n1\nWidget\n2\n",
-        "Agent\tGadget\t4\t1\nCould not add graph agent x none because it has invalid col dimension = 1"
-        "Agent\tWidget\t4\t1\nCould not add graph agent x none because it has invalid col dimension = 1Skill\t",
-        "Gadget\tGadget\t1\t1\nCould not add graph none x none because it has invalid row dimension = 1"},
+        "Agent\tGadget\t4\t1\nCould not add graph agent x none because it has invalid col dimension = 1\n"
+        "Agent\tWidget\t4\t1\nCould not add graph agent x none because it has invalid col dimension = 1\nSkill\t",
+        "Gadget\tGadget\t1\t1\nCould not add graph none x none because it has invalid row dimension = 1\n"},
        {}},
       {"an other type without nodes finds the graph of the first",
        twoOtherTypes(false),
-       1,
+       false,
        {"Gadget\n1\nWidget\n1\n", "Agent\tGadget\t4\t1\nSkill\t", "Gadget\tAgent\t1\t4\nGadget\tSkill\t",
         "Writing XML...\nappend() - could not create <networks> element\n"},
        {"Agent\tWidget", "Widget\tAgent"}},
       {"a type listed twice holds its nodes twice",
        {"ALTER TABLE nodetype DROP CONSTRAINT nodetype_pkey", "INSERT INTO nodetype VALUES ('Role', 'again')"},
-       0,
+       true,
        {"Role\n1\nRole\n2\n",
-        "Agent\tRole\t4\t1\nCould not add graph agent x role because it has invalid col dimension = 1"
-        "Agent\tRole\t4\t1\nCould not add graph agent x role because it has invalid col dimension = 1Skill\t",
-        "Role\tRole\t1\t1\nCould not add graph role x role because it has invalid row dimension = 1"
-        "Role\tRole\t1\t1\nCould not add graph role x role because it has invalid row dimension = 1"},
+        "Agent\tRole\t4\t1\nCould not add graph agent x role because it has invalid col dimension = 1\n"
+        "Agent\tRole\t4\t1\nCould not add graph agent x role because it has invalid col dimension = 1\nSkill\t",
+        "Role\tRole\t1\t1\nCould not add graph role x role because it has invalid row dimension = 1\n"
+        "Role\tRole\t1\t1\nCould not add graph role x role because it has invalid row dimension = 1\n"},
        {}},
   };
   for (const auto& c : cases) {
@@ -75,10 +77,61 @@ TEST(StoreLoad, TypesSharingAClassKeepTheirCountsAndRefusals) {
     for (const std::string& sql : c.setup) db.query(sql);
     CScratchDir dir;
     CToolRun run = teststore::runDump(db, dir.path() + "/out.xml");
-    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(teststore::fileExists(dir.path() + "/out.xml"), c.written);
     for (const std::string& text : c.printed) EXPECT_NE(run.out.find(text), std::string::npos) << text;
     for (const std::string& text : c.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << text;
   }
+}
+
+// The graph blocks of a Torvex file's networks element, each from its
+// opening line to its end.
+std::vector<std::string> graphBlocks(const std::string& file) {
+  std::vector<std::string> blocks;
+  for (std::size_t at = file.find("<graph "); at != std::string::npos; at = file.find("<graph ", at + 1)) {
+    const std::size_t lineEnd = file.find('\n', at);
+    const bool empty = file.compare(lineEnd - 2, 2, "/>") == 0;
+    const std::size_t end = empty ? lineEnd : file.find("</graph>", at) + 8;
+    blocks.push_back(file.substr(at, end - at));
+  }
+  return blocks;
+}
+
+// A class of more than 32767 nodes in the view: every pair with it is left
+// out, and the file holds every other pair as an export without those nodes
+// does.
+TEST(StoreLoad, AClassTooLargeForAGraphEndsWithStatus1AndTheOtherPairs) {
+  CScratchDb db;
+  CScratchDir dir;
+  const CToolRun before = teststore::runDump(db, dir.path() + "/before.xml");
+  ASSERT_EQ(before.status, 0) << before.out;
+  // The sample's four agents and 32,996 more.
+  db.query("INSERT INTO node SELECT 'big' || i, 'Agent' FROM generate_series(1, 32996) i");
+  db.query("INSERT INTO agent (nodeID, name) SELECT 'big' || i, 'Big' FROM generate_series(1, 32996) i");
+  const std::string output = dir.path() + "/out.xml";
+  const CToolRun run = teststore::runDump(db, output);
+
+  EXPECT_EQ(run.status, 1);
+  for (const char* text :
+       {"Agent\n33000\n",
+        "\nAgent\tAgent\t33000\t33000\n"
+        "Could not add graph agent x agent because it has invalid row dimension = 32767\n"
+        "Agent\tSkill\t33000\t2\n",
+        "\nSkill\tAgent\t2\t33000\n"
+        "Could not add graph knowledge x agent because it has invalid col dimension = 32767\nSkill\tSkill\t",
+        "\nRole\tAgent\t1\t33000\nCould not add graph role x agent because it has invalid col dimension = 32767\n"
+        "Role\tSkill\t",
+        "\nDone\nWriting XML...\nDone\n"})
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  EXPECT_EQ(run.out.find("dimension = 32767Agent"), std::string::npos);
+  const std::string file = readFile(output);
+  EXPECT_NE(file.find("<node id=\"big32996\">"), std::string::npos);
+  std::vector<std::string> others;
+  for (const std::string& block : graphBlocks(readFile(dir.path() + "/before.xml")))
+    if (block.find("\"agent\"") == std::string::npos) others.push_back(block);
+  EXPECT_EQ(others.size(), 64u);
+  EXPECT_EQ(graphBlocks(file), others);
+  EXPECT_EQ(teststore::xmlProblems(output), "");
 }
 
 TEST(StoreLoad, EdgeTextsTravelByteForByte) {

@@ -10,7 +10,8 @@
 
 #include "common/runexit.h"
 #include "common/statement.h"
-#include "storefixture.h"
+#include "dump/grownnetwork.h"
+#include "dumpfixture.h"
 
 using namespace torvex;
 using namespace torvex::dump;
@@ -84,13 +85,28 @@ TEST(ExportView, EachKindSelectsItsNodes) {
   }
 }
 
-TEST(ExportView, DropRemovesTheView) {
+// The views are the session's own, and the drops remove them.
+TEST(ExportView, DropRemovesTheSessionsViews) {
   CScratchDb db;
   dbView(exportViewName(1700000001));
   EXPECT_EQ(dbView(), "torvex_export_1700000001");
-  getDefaultView(db.conn());
-  dropEgoNet(db.conn());
-  EXPECT_TRUE(db.query("select viewname from pg_views where schemaname = 'public'").empty());
+  CNetwork seed;
+  seed.addNodeSet(CNodeSet::ID(kiv::MMP, "agent"), 0)->append(CNode("a_mira"));
+  for (bool grown : {false, true}) {
+    SCOPED_TRACE(grown ? "grown" : "default");
+    testing::internal::CaptureStdout();
+    if (grown)
+      getFullNet(db.conn(), &seed);
+    else
+      getDefaultView(db.conn());
+    testing::internal::GetCapturedStdout();
+    const teststore::Rows views = db.query(
+        "select c.relname from pg_class c where c.relkind = 'v' and c.relnamespace = pg_my_temp_schema() order by 1");
+    EXPECT_EQ(views.size(), grown ? 2u : 1u);
+    EXPECT_EQ(views.back(), std::vector<std::string>{"torvex_export_1700000001"});
+    dropEgoNet(db.conn());
+    EXPECT_EQ(teststore::leftViews(db), std::vector<std::string>());
+  }
 }
 
 TEST(ExportView, FailedStatementEndsTheRunWithStatus1) {
@@ -102,7 +118,7 @@ TEST(ExportView, FailedStatementEndsTheRunWithStatus1) {
   };
   const std::vector<CCase> cases = {
       {[](PGconn* c) { getDocNet(c, "not a number"); },
-       "create view torvex_export_1700000002 as SELECT nodeid FROM node2document where "
+       "create temporary view torvex_export_1700000002 as SELECT nodeid FROM node2document where "
        "documentid='not a number'"},
       {[](PGconn* c) { dropEgoNet(c); }, "drop view torvex_export_1700000002"},
   };

@@ -75,10 +75,17 @@ TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile) {
   };
   const std::vector<CCase> cases = {
       {"empty seed", seedFile({{"agent", ""}}),
-       std::string(kSeedRead) + "Importing Data from Database...\n\nWriting Network Query....\n"
-                                "Error executing query create view fullnetwork_internal as select * from node where \n",
+       std::string(kSeedRead) +
+           "Importing Data from Database...\n\nWriting Network Query....\n"
+           "Error executing query create temporary view fullnetwork_internal as select * from node where \n",
        true},
       {"seed file that does not exist", "", "Reading XML...\nCould not load file SEED. Error='", false},
+      // Cut at the zero byte, the id would grow the network of a_mira.
+      {"seed id with a zero byte", seedFile({{"knowledge", "k_latin"}, {"agent", "a_mira&#x00;zzz"}}),
+       std::string(kSeedRead) +
+           "Node Agent a_mira&#x00;zzz holds a zero byte in its identifier, which the store cannot keep; "
+           "nothing was exported\n",
+       false},
       {"seed the reader refuses", seedFile({{"bogus", "n1"}}),
        "Reading XML...\nDone \nCreating Network...\n"
        "get(NetType) - could not parse internal document's nodeset\n",

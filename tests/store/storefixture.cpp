@@ -127,6 +127,19 @@ PGconn* CScratchDb::conn() {
 
 Rows CScratchDb::query(const std::string& sql) { return run(conn(), sql); }
 
+CScratchRole::CScratchRole(CScratchDb& db) : _db(db), _sName("role_" + db.name()) {
+  administer("CREATE ROLE " + _sName + " LOGIN");
+}
+
+CScratchRole::~CScratchRole() {
+  try {
+    _db.query("DROP OWNED BY " + _sName);
+    administer("DROP ROLE " + _sName);
+  } catch (...) {
+    // The store goes away with the test run anyway.
+  }
+}
+
 CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const EnvChanges& env) {
   std::string path = std::string(TORVEX_BIN_DIR) + "/" + tool;
   std::vector<std::string> argv{tool};

@@ -40,6 +40,23 @@ class CScratchDb {
   PGconn* _pConn = nullptr;
 };
 
+// A login role of the test's own, with only the rights that every role has
+// until the test grants it more in db; removed again, grants and all, at
+// the end. Declared after db, so that it goes first.
+class CScratchRole {
+ public:
+  explicit CScratchRole(CScratchDb& db);
+  ~CScratchRole();
+  CScratchRole(const CScratchRole&) = delete;
+  CScratchRole& operator=(const CScratchRole&) = delete;
+
+  const std::string& name() const { return _sName; }
+
+ private:
+  CScratchDb& _db;
+  std::string _sName;
+};
+
 struct CToolRun {
   int status;  // exit status, or 128 + signal
   std::string out;

@@ -28,7 +28,14 @@ TEST(ExportLoad, NodeTypeNamesMapExactly) {
       {"Agent ", kiv::MMNONE},
       {"", kiv::MMNONE},
   };
-  for (const auto& c : cases) EXPECT_EQ(nodeType2EMM(c.first), c.second) << c.first;
+  for (const auto& c : cases) {
+    EXPECT_EQ(nodeType2EMM(c.first), c.second) << c.first;
+    // And back: each of the nine classes to its one name.
+    if (c.second != kiv::MMNONE) {
+      EXPECT_EQ(EMM2nodeType(c.second), c.first);
+    }
+  }
+  EXPECT_EQ(EMM2nodeType(kiv::MMNONE), "");
 }
 
 TEST(ExportLoad, TableNamesAreQuotedIdentifiers) {
