@@ -65,11 +65,15 @@ COutcome runScript(Body body) {
 }
 
 // A passed-over statement as the statement-at-a-time importer sent it: in a
-// savepoint of its own, reported and undone when refused.
+// savepoint of its own, reported and undone when the store refused its row;
+// any other failure ends the run.
 void runPassedOver(PGconn* conn, const std::string& query) {
   runQuery(conn, "SAVEPOINT torvex_passed_over");
   CResult result = sendStatement(conn, query);
   if (!result.hasStatus(PGRES_COMMAND_OK)) {
+    const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    const std::string kind = state ? std::string(state).substr(0, 2) : "";
+    if (kind != "22" && kind != "23" && kind != "44" && kind != "P0") failStatement(conn, query, result);
     reportFailure(conn, query, result);
     runQuery(conn, "ROLLBACK TO SAVEPOINT torvex_passed_over");
   }
@@ -126,6 +130,8 @@ std::vector<CStep> many(const std::vector<std::size_t>& bad, CStep::EKind kind =
 TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
   const CStep wrongType{CStep::PASSED_OVER, {"insert into t (id, n) values (", ", ", ")"}, {"w", "x1"}};
   const CStep noColumn{CStep::PASSED_OVER, {"insert into t (id, nope) values (", ", ", ")"}, {"c", "1"}};
+  // Its fixed text is refused as it is prepared, for its row's data.
+  const CStep badConstant{CStep::PASSED_OVER, {"insert into t (id, n) values (", ", 'x')"}, {"k"}};
   const CStep fatalType{CStep::PLAIN, {"update t set n=", " where id=", ""}, {"3.0000", "a"}};
   const CStep noTable{CStep::PLAIN, {"insert into missing (id) values (", ")"}, {"a"}};
   // Refused as it runs, after taking a number: taken once, as one
@@ -146,7 +152,9 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
       // literal text is refused with the place of the value.
       {"a value the column's type cannot take", {insert("a", "1"), wrongType, line("after"), insert("b", "2")}, 1},
       // A shape that cannot be prepared, used twice.
-      {"a column the table lacks", {noColumn, line("after"), noColumn, insert("b", "2")}, 2},
+      {"a shape refused as it is prepared", {badConstant, line("after"), badConstant, insert("b", "2")}, 2},
+      // Refused for what the store lacks, not for the row.
+      {"a column the table lacks ends the run", {insert("b", "2"), line("before"), noColumn, line("never")}, 0},
       {"a refusal as the statement runs, after it took a number",
        {CStep{CStep::PASSED_OVER, countedBad.pieces, countedBad.values}, line("after"),
         CStep{CStep::PASSED_OVER, countedBad.pieces, {"ok"}}},
