@@ -1,6 +1,5 @@
 #include "load/importedges.h"
 
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -173,9 +172,9 @@ class CEdgeMerge {
     if (_knownTypes.count(type) == 0) return false;
     const auto inserted = _typeInserts.find(type);
     if (inserted == _typeInserts.end()) return true;
-    const CResult result = _pipe.answer(inserted->second).result;
+    const bool stored = CStatementPipeline::storedRow(_pipe.answer(inserted->second).result);
     _typeInserts.erase(inserted);
-    if (std::atol(PQcmdTuples(result.get())) > 0) return true;
+    if (stored) return true;
     _knownTypes.erase(type);
     return false;
   }

@@ -65,9 +65,6 @@ bool refusedRow(const CResult& result) {
   return kind == "22" || kind == "23" || kind == "44" || kind == "P0";
 }
 
-// The store's own count of the rows the statement wrote.
-bool storedRow(const PGresult* result) { return std::atol(PQcmdTuples(const_cast<PGresult*>(result))) > 0; }
-
 // A value refused as its statement's parameter was bound, before the
 // statement ran: the store says which parameter.
 bool refusedParameter(const CResult& result) {
@@ -221,6 +218,10 @@ void CStatementPipeline::finish() {
 
 CPipelineTally CStatementPipeline::tally() { return tallied; }
 
+bool CStatementPipeline::storedRow(const CResult& result) {
+  return result.get() && std::atol(PQcmdTuples(result.get())) > 0;
+}
+
 CStatementPipeline::Ticket CStatementPipeline::enqueue(EEntry kind, const CPrepared* shape,
                                                        std::vector<std::string> values, std::string text,
                                                        ExecStatusType expected, bool keep) {
@@ -367,7 +368,7 @@ void CStatementPipeline::handle(CResult result) {
 void CStatementPipeline::settleFront(EOutcome outcome, CResult result) {
   CEntry& entry = _queue.front();
   if (entry.kind == ENTRY_PREPARE) const_cast<CPrepared*>(entry.shape)->state = CPrepared::STATE_READY;
-  if (entry.kind == ENTRY_PASSED_OVER && !storedRow(result.get())) _unstoredTickets.push_back(entry.ticket);
+  if (entry.kind == ENTRY_PASSED_OVER && !storedRow(result)) _unstoredTickets.push_back(entry.ticket);
   if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(result)};
   _queue.pop_front();
   printHeld();
@@ -457,7 +458,7 @@ void CStatementPipeline::recoverPassedOver(CResult failure) {
     ++_refused;
     if (again) runRecovery(kPassedOverRollback);
   }
-  if (!stored.get() || !storedRow(stored.get())) _unstoredTickets.push_back(entry.ticket);
+  if (!storedRow(stored)) _unstoredTickets.push_back(entry.ticket);
   runRecovery(kPassedOverRelease);
   if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(stored)};
   printHeld();

@@ -112,6 +112,10 @@ class CStatementPipeline {
 
   static CPipelineTally tally();
 
+  // Whether the store's command row count of the answer says that the
+  // statement wrote a row.
+  static bool storedRow(const CResult& result);
+
  private:
   enum EEntry { ENTRY_OUTPUT, ENTRY_PLAIN, ENTRY_PASSED_OVER, ENTRY_AHEAD, ENTRY_PREPARE, ENTRY_OPEN, ENTRY_RELEASE };
   struct CEntry {
