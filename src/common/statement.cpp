@@ -54,16 +54,35 @@ CResult requireStatus(PGconn* conn, const std::string& statement, std::initializ
   failStatement(conn, statement, result);
 }
 
-std::string escapeLiteral(PGconn* conn, const std::string& value) {
+bool tryEscapeLiteral(PGconn* conn, const std::string& value, std::string& escaped, std::string& failure) {
   // Plain ASCII without a quote or a backslash escapes to itself.
   bool plain = true;
   for (const unsigned char c : value) plain = plain && c > 0 && c < 0x80 && c != '\'' && c != '\\';
-  if (plain) return value;
-  std::vector<char> escaped(2 * value.size() + 1);
+  if (plain) {
+    escaped = value;
+    return true;
+  }
+  // libpq adds its reason to what the connection's last failed statement
+  // left there, which is not this failure's.
+  const std::string before = PQerrorMessage(conn);
+  std::vector<char> buffer(2 * value.size() + 1);
   int error = 0;
-  std::size_t length = PQescapeStringConn(conn, escaped.data(), value.data(), value.size(), &error);
-  if (error != 0) failRun(std::string("Could not escape a value for the store: ") + PQerrorMessage(conn));
-  return std::string(escaped.data(), length);
+  const std::size_t length = PQescapeStringConn(conn, buffer.data(), value.data(), value.size(), &error);
+  if (error == 0) {
+    escaped.assign(buffer.data(), length);
+    return true;
+  }
+  std::string reason = PQerrorMessage(conn);
+  if (reason.size() > before.size() && reason.compare(0, before.size(), before) == 0) reason.erase(0, before.size());
+  failure = "Could not escape a value for the store: " + reason;
+  return false;
+}
+
+std::string escapeLiteral(PGconn* conn, const std::string& value) {
+  std::string escaped;
+  std::string failure;
+  if (!tryEscapeLiteral(conn, value, escaped, failure)) failRun(failure);
+  return escaped;
 }
 
 }  // namespace torvex

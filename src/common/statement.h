@@ -58,6 +58,10 @@ CResult requireStatus(PGconn* conn, const std::string& statement,
 // with status 1.
 std::string escapeLiteral(PGconn* conn, const std::string& value);
 
+// As escapeLiteral, for a caller that ends the run itself: false for a value
+// that the connection cannot escape, with `failure` the text to end it with.
+bool tryEscapeLiteral(PGconn* conn, const std::string& value, std::string& escaped, std::string& failure);
+
 }  // namespace torvex
 
 #endif

@@ -73,13 +73,13 @@ CEdgeColumns edgeColumns(const CColumnProbe& probe, const CFixedColumns& fixed, 
 
 // One edge of the file, ready to be decided.
 struct CEdge {
-  std::string lines;  // printed before its statements
   std::string id;
   std::string type;
   const std::string* srcType;
   const std::string* targetType;
+  std::vector<std::string> unused;  // properties that name its identifier or an end
   CStatementPipeline::Shape insert;
-  std::vector<std::string> values;  // of its insert, the identifier first
+  std::vector<std::string> values;  // of its insert: the identifier, the ends, the type, ...
   CStatementPipeline::Ticket check;
 };
 
@@ -89,9 +89,11 @@ const std::size_t kStretch = 4096;
 
 // Decides every edge as a run that sends one statement at a time would: an
 // edge exists when its check finds it, or when an edge before it with the
-// same identifier was inserted after that check was sent, which the merge
+// same identifier was stored after that check was sent, which the merge
 // knows, since it sent those inserts itself; an edge type is new when its
-// first lookup finds no row, after which this run has registered it.
+// lookup finds no row, after which this run has registered it, once the
+// store says its insert stored a row. Where an insert of this run stored
+// nothing, the store is asked again in its place.
 class CEdgeMerge {
  public:
   explicit CEdgeMerge(CStatementPipeline& pipe)
@@ -118,7 +120,7 @@ class CEdgeMerge {
   struct CInsert {
     CStatementPipeline::Ticket ticket;
     std::size_t stretch;
-    enum EState { PENDING, STORED, REFUSED } state;
+    enum EState { PENDING, STORED, NOT_STORED } state;
   };
 
   // Sends the checks of the stretch being filled, then decides the one
@@ -137,13 +139,20 @@ class CEdgeMerge {
   }
 
   void decide(CEdge& edge) {
-    _pipe.print(std::move(edge.lines));
+    std::string lines = _pipe.escape(edge.values[1]) + "\t" + *edge.srcType + "\t" + _pipe.escape(edge.values[2]) +
+                        "\t" + *edge.targetType + "\n";
+    for (const std::string& name : edge.unused)
+      lines += "Property " + name + " of edge " + _pipe.escape(edge.id) +
+               " is not stored: the edge's identifier and ends are set by the import\n";
+    _pipe.print(std::move(lines));
     if (exists(edge)) return;
-    if (_knownTypes.insert(edge.type).second) {
-      const CResult known = _pipe.answer(_pipe.send(_typeLookup, {edge.type}, true)).result;
-      if (PQntuples(known.get()) == 0) _pipe.send(_typeInsert, {edge.type, *edge.srcType, *edge.targetType});
-    } else {
+    if (typeKnown(edge.type)) {
       _pipe.send(_typeLookup, {edge.type});
+    } else {
+      _knownTypes.insert(edge.type);
+      const CResult known = _pipe.answer(_pipe.send(_typeLookup, {edge.type}, true)).result;
+      if (PQntuples(known.get()) == 0)
+        _typeInserts[edge.type] = _pipe.send(_typeInsert, {edge.type, *edge.srcType, *edge.targetType}, true);
     }
     const CStatementPipeline::Ticket ticket =
         _pipe.sendPassedOver(edge.insert, std::move(edge.values), PGRES_COMMAND_OK);
@@ -157,23 +166,39 @@ class CEdgeMerge {
     }
   }
 
+  // A type that this run found or stored. The answer of its insert is read
+  // at the type's next edge: a type whose insert stored no row is still new.
+  bool typeKnown(const std::string& type) {
+    if (_knownTypes.count(type) == 0) return false;
+    const auto inserted = _typeInserts.find(type);
+    if (inserted == _typeInserts.end()) return true;
+    const bool stored = CStatementPipeline::storedRow(_pipe.answer(inserted->second).result);
+    _typeInserts.erase(inserted);
+    if (stored) return true;
+    _knownTypes.erase(type);
+    return false;
+  }
+
   bool exists(const CEdge& edge) {
-    CStatementPipeline::CAnswer checked = _pipe.answer(edge.check);
-    if (checked.outcome == CStatementPipeline::OUT_ABANDONED) {
-      // Checked again in its place, after every statement before it.
-      checked = _pipe.answer(_pipe.send(_check, {edge.id}, true));
-      return PQntuples(checked.result.get()) > 0;
-    }
+    const CStatementPipeline::CAnswer checked = _pipe.answer(edge.check);
+    if (checked.outcome == CStatementPipeline::OUT_ABANDONED) return checkInPlace(edge);
     if (PQntuples(checked.result.get()) > 0) return true;
     const auto it = _inserts.find(edge.id);
     if (it == _inserts.end() || it->second.stretch + 1 < _stretch) return false;
     settle(it->second);
-    return it->second.state == CInsert::STORED;
+    // Refused, or dropped without an error: whether the store holds the
+    // edge now is the store's to say.
+    return it->second.state == CInsert::STORED || checkInPlace(edge);
+  }
+
+  // Checked again in its place, after every statement before it.
+  bool checkInPlace(const CEdge& edge) {
+    return PQntuples(_pipe.answer(_pipe.send(_check, {edge.id}, true)).result.get()) > 0;
   }
 
   void settle(CInsert& insert) {
     if (insert.state == CInsert::PENDING)
-      insert.state = _pipe.refused(insert.ticket) ? CInsert::REFUSED : CInsert::STORED;
+      insert.state = _pipe.stored(insert.ticket) ? CInsert::STORED : CInsert::NOT_STORED;
   }
 
   // The inserts that every check still to be read was sent after.
@@ -195,6 +220,7 @@ class CEdgeMerge {
   std::size_t _stretch;  // of the edges being decided
   std::unordered_map<std::string, CInsert> _inserts;
   std::unordered_set<std::string> _knownTypes;
+  std::unordered_map<std::string, CStatementPipeline::Ticket> _typeInserts;  // answers not yet read
 };
 
 }  // namespace
@@ -220,17 +246,13 @@ void getEdges(CStatementPipeline& pipe, const CNetwork& myNetwork, const CSettle
     const std::string& targetType = types.back();
     for (index_type r = 0; r < graph.rows(); ++r) {
       const std::string& srcID = settled.id(rowSet, r);
-      const std::string srcLiteral = escapeLiteral(conn, srcID);
       for (CGraph::const_iterator e = graph.beginEdges(r); e != graph.endEdges(r); ++e) {
         const std::string& targetID = settled.id(colSet, e->alter());
         CEdge edge;
-        edge.lines = srcLiteral + "\t" + srcType + "\t" + escapeLiteral(conn, targetID) + "\t" + targetType + "\n";
         CEdgeColumns given = edgeColumns(probe, fixed, e->data().attr());
         if (given.edgeType.empty()) given.edgeType = srcType + "2" + targetType;
         edge.id = srcID + "_" + given.edgeType + "_" + targetID;
-        for (const std::string& name : given.unused)
-          edge.lines += "Property " + name + " of edge " + escapeLiteral(conn, edge.id) +
-                        " is not stored: the edge's identifier and ends are set by the import\n";
+        edge.unused = std::move(given.unused);
         CStatementPipeline::Shape& insert = inserts[given.columns];
         if (!insert) {
           std::vector<std::string> pieces = {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/runexit.h"
 #include "load/columnprobe.h"
 
 namespace torvex {
@@ -95,7 +94,7 @@ std::string insertNode(CStatementPipeline& pipe, const CNodeShapes& shapes, cons
                        const std::string& tableName, CNodeSet::iterator nodeIt) {
   for (int renames = 0;; ++renames) {
     const std::string& fileId = nodeIt->id();
-    const std::string id = escapeLiteral(pipe.connection(), fileId);
+    const std::string id = pipe.escape(fileId);
     pipe.print(id + "\n");
     // The node found may be another one that the store names this node by
     // (an alias); it is then that node that the import links and updates.
@@ -109,8 +108,8 @@ std::string insertNode(CStatementPipeline& pipe, const CNodeShapes& shapes, cons
     }
     if (tableName == PQgetvalue(found.get(), 0, 0)) return PQgetvalue(found.get(), 0, 1);
     if (renames == kMaxRenames)
-      failRun("Node " + id + " of " + tableName + ": its identifier is still held by another class after " +
-              std::to_string(kMaxRenames) + " renamings\n");
+      pipe.endRun("Node " + id + " of " + tableName + ": its identifier is still held by another class after " +
+                  std::to_string(kMaxRenames) + " renamings\n");
     nodeIt->setID(tableName + "_" + fileId);
   }
 }

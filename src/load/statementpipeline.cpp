@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <utility>
@@ -50,6 +51,18 @@ bool succeeded(const CResult& result) {
 std::string field(const CResult& result, int code) {
   const char* value = result.get() ? PQresultErrorField(result.get(), code) : nullptr;
   return value ? value : "";
+}
+
+// The store refused the row itself: its data, a constraint on it, a view's
+// check option, or a trigger or function that raised. Anything else (the
+// store's resources, a cancel or timeout, a lock, a right, the connection,
+// an internal error) says nothing of the row, and passing it over would
+// commit an import that the store cut short.
+bool refusedRow(const CResult& result) {
+  const std::string state = field(result, PG_DIAG_SQLSTATE);
+  if (state.size() != 5) return false;
+  const std::string kind = state.substr(0, 2);
+  return kind == "22" || kind == "23" || kind == "44" || kind == "P0";
 }
 
 // A value refused as its statement's parameter was bound, before the
@@ -154,8 +167,21 @@ void CStatementPipeline::endLookAhead() {
 std::string CStatementPipeline::sendForValue(Shape shape, std::vector<std::string> values) {
   const CResult result = answer(send(shape, values, true)).result;
   if (PQntuples(result.get()) < 1 || PQnfields(result.get()) < 1 || PQgetisnull(result.get(), 0, 0))
-    failRun("No value returned by query " + literal(shape, values) + "\n");
+    endRun("No value returned by query " + literal(shape, values) + "\n");
   return PQgetvalue(result.get(), 0, 0);
+}
+
+void CStatementPipeline::endRun(const std::string& text) {
+  if (!_queue.empty()) settle(_queue.back().ticket);
+  printHeld();
+  failRun(text);
+}
+
+std::string CStatementPipeline::escape(const std::string& value) {
+  std::string escaped;
+  std::string failure;
+  if (!tryEscapeLiteral(_pConn, value, escaped, failure)) endRun(failure);
+  return escaped;
 }
 
 std::string CStatementPipeline::literal(Shape shape, const std::vector<std::string>& values) const {
@@ -179,9 +205,9 @@ CStatementPipeline::CAnswer CStatementPipeline::answer(Ticket ticket) {
   return found;
 }
 
-bool CStatementPipeline::refused(Ticket ticket) {
+bool CStatementPipeline::stored(Ticket ticket) {
   settle(ticket);
-  return std::binary_search(_refusedTickets.begin(), _refusedTickets.end(), ticket);
+  return !std::binary_search(_unstoredTickets.begin(), _unstoredTickets.end(), ticket);
 }
 
 void CStatementPipeline::finish() {
@@ -191,6 +217,10 @@ void CStatementPipeline::finish() {
 }
 
 CPipelineTally CStatementPipeline::tally() { return tallied; }
+
+bool CStatementPipeline::storedRow(const CResult& result) {
+  return result.get() && std::atol(PQcmdTuples(result.get())) > 0;
+}
 
 CStatementPipeline::Ticket CStatementPipeline::enqueue(EEntry kind, const CPrepared* shape,
                                                        std::vector<std::string> values, std::string text,
@@ -237,10 +267,7 @@ void CStatementPipeline::transmit(CEntry& entry) {
   } else {
     queued = PQsendQueryParams(_pConn, literalText(entry).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   }
-  if (!queued) {
-    reportFailure(_pConn, literalText(entry), CResult());
-    throw CRunExit(1);
-  }
+  if (!queued) failStatement(_pConn, literalText(entry), CResult());
   entry.sent = true;
   _inFlight.push_back(false);
   ++tallied.statements;
@@ -328,7 +355,10 @@ void CStatementPipeline::handle(CResult result) {
   // Connection trouble is no refusal of the statement.
   if (PQstatus(_pConn) != CONNECTION_OK) fail(std::move(result));
   switch (entry.kind) {
-    case ENTRY_PASSED_OVER: recoverPassedOver(std::move(result)); return;
+    case ENTRY_PASSED_OVER:
+      if (!refusedRow(result)) fail(std::move(result));
+      recoverPassedOver(std::move(result));
+      return;
     case ENTRY_AHEAD: recoverAhead(); return;
     case ENTRY_PREPARE: recoverPrepare(); return;
     default: fail(std::move(result));
@@ -338,6 +368,7 @@ void CStatementPipeline::handle(CResult result) {
 void CStatementPipeline::settleFront(EOutcome outcome, CResult result) {
   CEntry& entry = _queue.front();
   if (entry.kind == ENTRY_PREPARE) const_cast<CPrepared*>(entry.shape)->state = CPrepared::STATE_READY;
+  if (entry.kind == ENTRY_PASSED_OVER && !storedRow(result)) _unstoredTickets.push_back(entry.ticket);
   if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(result)};
   _queue.pop_front();
   printHeld();
@@ -378,10 +409,8 @@ void CStatementPipeline::dropRelease() {
 
 CResult CStatementPipeline::runNow(const std::string& text) {
   assert(_inFlight.empty());
-  if (!PQsendQueryParams(_pConn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
-    reportFailure(_pConn, text, CResult());
-    throw CRunExit(1);
-  }
+  if (!PQsendQueryParams(_pConn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+    failStatement(_pConn, text, CResult());
   _inFlight.push_back(false);
   ++tallied.statements;
   ++tallied.waits;
@@ -392,10 +421,7 @@ CResult CStatementPipeline::runNow(const std::string& text) {
 
 void CStatementPipeline::runRecovery(const std::string& text) {
   CResult result = runNow(text);
-  if (!succeeded(result)) {
-    reportFailure(_pConn, text, result);
-    throw CRunExit(1);
-  }
+  if (!succeeded(result)) failStatement(_pConn, text, result);
 }
 
 void CStatementPipeline::resendUnsent() {
@@ -424,14 +450,15 @@ void CStatementPipeline::recoverPassedOver(CResult failure) {
       stored = std::move(literal);
     else
       failure = std::move(literal);
+    if (!stored.get() && !refusedRow(failure)) failStatement(_pConn, text, failure);
   }
   const EOutcome outcome = stored.get() ? OUT_DONE : OUT_REFUSED;
   if (outcome == OUT_REFUSED) {
     reportFailure(_pConn, text, failure);
     ++_refused;
-    _refusedTickets.push_back(entry.ticket);
     if (again) runRecovery(kPassedOverRollback);
   }
+  if (!storedRow(stored)) _unstoredTickets.push_back(entry.ticket);
   runRecovery(kPassedOverRelease);
   if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(stored)};
   printHeld();
@@ -492,8 +519,7 @@ void CStatementPipeline::fail(CResult failure) {
     sendStatement(_pConn, "ROLLBACK WORK");
     if (!succeeded(again) && sameError(again, failure)) failure = std::move(again);
   }
-  reportFailure(_pConn, text, failure);
-  throw CRunExit(1);
+  failStatement(_pConn, text, failure);
 }
 
 void CStatementPipeline::failConnection() {

@@ -6,10 +6,11 @@
 // - a statement whose failure ends the run is reported after everything
 //   sent before it has been settled, and nothing after it is printed;
 // - a statement passed over runs in a savepoint of its own; when the store
-//   refuses it, what the store skipped after it is sent again once the
+//   refuses its row, what the store skipped after it is sent again once the
 //   savepoint has been rolled back, and the refusal is reported with the
-//   statement's literal text;
-// - text to print waits until everything sent before it has been settled.
+//   statement's literal text; any other failure of it ends the run;
+// - text to print waits until everything sent before it has been settled,
+//   and so does a failure that ends the run without a statement of its own.
 // A shape that the store will not prepare is sent as literal text instead,
 // and so is a statement one of whose values the store refused as a
 // parameter before running it, whose report would otherwise differ.
@@ -61,8 +62,11 @@ class CStatementPipeline {
   // A statement whose failure ends the run. `keep` keeps its answer for
   // answer().
   Ticket send(Shape shape, std::vector<std::string> values, bool keep = false);
-  // A statement in a savepoint of its own: a status other than `expected`
-  // is reported, undone and counted, and the run goes on.
+  // A statement in a savepoint of its own: a refusal of its row (a data
+  // exception, an integrity constraint, a check option, or one raised by a
+  // trigger or function) is reported, undone and counted, and the run goes
+  // on; any other failure, such as a lock timeout, a missing right or a full
+  // disk, ends the run as for send.
   Ticket sendPassedOver(Shape shape, std::vector<std::string> values, ExecStatusType expected, bool keep = false);
 
   // Read-only statements sent ahead of statements that precede them. Should
@@ -80,6 +84,14 @@ class CStatementPipeline {
   // Text for standard output.
   void print(std::string text);
 
+  // Ends the run with the failure text once everything sent has been
+  // settled and what it printed is out; an earlier statement that fails
+  // ends it first.
+  [[noreturn]] void endRun(const std::string& text);
+  // The value escaped as escapeLiteral does; one that cannot be escaped ends
+  // the run through endRun.
+  std::string escape(const std::string& value);
+
   // The statement as text, with its values as quoted literals.
   std::string literal(Shape shape, const std::vector<std::string>& values) const;
   PGconn* connection() const { return _pConn; }
@@ -87,8 +99,10 @@ class CStatementPipeline {
   // Waits until the kept statement is settled; its answer, given once.
   CAnswer answer(Ticket ticket);
   // Waits until the statement passed over is settled: whether the store
-  // refused it. Nothing needs to be kept for this.
-  bool refused(Ticket ticket);
+  // says it stored a row, which it did not when it refused the statement,
+  // nor when its command row count is zero (as when a trigger dropped the
+  // row). Nothing needs to be kept for this.
+  bool stored(Ticket ticket);
 
   // Settles everything, prints what is held and leaves pipeline mode.
   void finish();
@@ -97,6 +111,10 @@ class CStatementPipeline {
   std::size_t refused() const { return _refused; }
 
   static CPipelineTally tally();
+
+  // Whether the store's command row count of the answer says that the
+  // statement wrote a row.
+  static bool storedRow(const CResult& result);
 
  private:
   enum EEntry { ENTRY_OUTPUT, ENTRY_PLAIN, ENTRY_PASSED_OVER, ENTRY_AHEAD, ENTRY_PREPARE, ENTRY_OPEN, ENTRY_RELEASE };
@@ -163,8 +181,8 @@ class CStatementPipeline {
   std::size_t _sinceService;
   std::size_t _refused;
   std::unordered_map<Ticket, CAnswer> _answers;
-  std::vector<Ticket> _refusedTickets;  // in the order sent
-  std::vector<const char*> _params;     // of the statement being sent
+  std::vector<Ticket> _unstoredTickets;  // passed over and not stored, in the order sent
+  std::vector<const char*> _params;      // of the statement being sent
 };
 
 }  // namespace load

@@ -84,18 +84,27 @@ TEST(ImportEndState, SameAsOneStatementAtATime) {
     std::string setup;  // a case file of tests/data/import, or none
     std::string input;  // under tests/data
     int runs;
+    CScratchDb::ETemplate store;
   };
   const std::vector<CCase> cases = {
-      {"sample", "", "sample_all.xml", 1},
-      {"reimport", "", "sample_all.xml", 2},
-      {"alias", "alias.sql", "import/alias.xml", 1},
-      {"rename", "rename.sql", "import/rename.xml", 1},
-      {"repeatedids", "repeatedids.sql", "import/repeatedids.xml", 1},
-      {"refusedinserts", "refusedinserts.sql", "import/refusedinserts.xml", 1},
+      {"sample", "", "sample_all.xml", 1, CScratchDb::TPL_EMPTY},
+      {"reimport", "", "sample_all.xml", 2, CScratchDb::TPL_EMPTY},
+      {"alias", "alias.sql", "import/alias.xml", 1, CScratchDb::TPL_EMPTY},
+      {"rename", "rename.sql", "import/rename.xml", 1, CScratchDb::TPL_EMPTY},
+      {"repeatedids", "repeatedids.sql", "import/repeatedids.xml", 1, CScratchDb::TPL_EMPTY},
+      {"refusedinserts", "refusedinserts.sql", "import/refusedinserts.xml", 1, CScratchDb::TPL_EMPTY},
+      // A trigger drops the first row without an error: the first of two
+      // edges with one identifier, or the type of the first of three new
+      // edges; each is stored at its next occurrence.
+      {"droppededge", "droppededge.sql", "import/droppededge.xml", 1, CScratchDb::TPL_EMPTY},
+      {"droppedtype", "droppedtype.sql", "import/droppedtype.xml", 1, CScratchDb::TPL_EMPTY},
+      // The third edge's type cannot be written for a UTF-8 store: the lines
+      // of the edges before it come first.
+      {"badtype", "", "import/badtype.xml", 1, CScratchDb::TPL_EMPTY_UTF8},
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CScratchDb db(CScratchDb::TPL_EMPTY);
+    CScratchDb db(c.store);
     if (!c.setup.empty()) db.query(testData("import/" + c.setup));
     EXPECT_EQ(outcome(db, std::string(TORVEX_TEST_DATA) + "/" + c.input, c.runs),
               testData("import/endstate/" + c.name + ".txt"));

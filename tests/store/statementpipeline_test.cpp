@@ -43,7 +43,13 @@ struct COutcome {
 const char* const kTable =
     "create table t (id text primary key, n integer, v text check (v <> 'bad'));"
     "create table typed (id integer);"
-    "create table counted (n serial, v text check (v <> 'bad'))";
+    "create table counted (n serial, v text check (v <> 'bad'));"
+    "create function fault(code text) returns text language plpgsql as $$ begin "
+    "raise exception 'fault %', code using errcode = code; end $$;"
+    // Drops the row of the identifier 'dropped' without an error.
+    "create function drop_dropped() returns trigger language plpgsql as $$ begin "
+    "if new.id = 'dropped' then return null; end if; return new; end $$;"
+    "create trigger drop_dropped before insert on t for each row execute function drop_dropped()";
 
 template <typename Body>
 COutcome runScript(Body body) {
@@ -65,11 +71,15 @@ COutcome runScript(Body body) {
 }
 
 // A passed-over statement as the statement-at-a-time importer sent it: in a
-// savepoint of its own, reported and undone when refused.
+// savepoint of its own, reported and undone when the store refused its row;
+// any other failure ends the run.
 void runPassedOver(PGconn* conn, const std::string& query) {
   runQuery(conn, "SAVEPOINT torvex_passed_over");
   CResult result = sendStatement(conn, query);
   if (!result.hasStatus(PGRES_COMMAND_OK)) {
+    const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    const std::string kind = state ? std::string(state).substr(0, 2) : "";
+    if (kind != "22" && kind != "23" && kind != "44" && kind != "P0") failStatement(conn, query, result);
     reportFailure(conn, query, result);
     runQuery(conn, "ROLLBACK TO SAVEPOINT torvex_passed_over");
   }
@@ -126,11 +136,20 @@ std::vector<CStep> many(const std::vector<std::size_t>& bad, CStep::EKind kind =
 TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
   const CStep wrongType{CStep::PASSED_OVER, {"insert into t (id, n) values (", ", ", ")"}, {"w", "x1"}};
   const CStep noColumn{CStep::PASSED_OVER, {"insert into t (id, nope) values (", ", ", ")"}, {"c", "1"}};
+  // Its fixed text is refused as it is prepared, for its row's data.
+  const CStep badConstant{CStep::PASSED_OVER, {"insert into t (id, n) values (", ", 'x')"}, {"k"}};
   const CStep fatalType{CStep::PLAIN, {"update t set n=", " where id=", ""}, {"3.0000", "a"}};
   const CStep noTable{CStep::PLAIN, {"insert into missing (id) values (", ")"}, {"a"}};
   // Refused as it runs, after taking a number: taken once, as one
   // statement at a time takes it.
   const CStep countedBad{CStep::PLAIN, {"insert into counted (v) values (", ")"}, {"bad"}};
+  // Many statements with one in the middle that fails with the code.
+  const auto faulting = [](const std::string& code) {
+    std::vector<CStep> steps = many({});
+    steps.insert(steps.begin() + 301,
+                 CStep{CStep::PASSED_OVER, {"insert into t (id, v) values (", ", fault(", "))"}, {"f", code}});
+    return steps;
+  };
   struct CCase {
     const char* what;
     std::vector<CStep> steps;
@@ -146,12 +165,17 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
       // literal text is refused with the place of the value.
       {"a value the column's type cannot take", {insert("a", "1"), wrongType, line("after"), insert("b", "2")}, 1},
       // A shape that cannot be prepared, used twice.
-      {"a column the table lacks", {noColumn, line("after"), noColumn, insert("b", "2")}, 2},
+      {"a shape refused as it is prepared", {badConstant, line("after"), badConstant, insert("b", "2")}, 2},
+      // Refused for what the store lacks, not for the row.
+      {"a column the table lacks ends the run", {insert("b", "2"), line("before"), noColumn, line("never")}, 0},
       {"a refusal as the statement runs, after it took a number",
        {CStep{CStep::PASSED_OVER, countedBad.pieces, countedBad.values}, line("after"),
         CStep{CStep::PASSED_OVER, countedBad.pieces, {"ok"}}},
        1},
       {"a failure that ends the run", many({250}, CStep::PLAIN), 0},
+      {"raised by a function, passed over", faulting("P0001"), 1},
+      {"a full disk ends the run", faulting("53100"), 0},
+      {"a lock timeout ends the run", faulting("55P03"), 0},
       {"a value the column's type cannot take ends the run",
        {insert("a", "1"), line("before"), fatalType, line("never")},
        0},
@@ -169,6 +193,22 @@ TEST(StatementPipeline, SettlesAsOneStatementAtATime) {
     EXPECT_EQ(got.counted, expected.counted);
     EXPECT_EQ(refused, c.refused);
   }
+}
+
+TEST(StatementPipeline, StoredOnlyWhenTheStoreSaysSo) {
+  std::vector<bool> stored;
+  const COutcome got = runScript([&stored](PGconn* conn) {
+    CStatementPipeline pipe(conn);
+    const CStatementPipeline::Shape shape = pipe.shape({"insert into t (id, v) values (", ", ", ")"});
+    std::vector<CStatementPipeline::Ticket> tickets;
+    for (const char* v : {"1", "2", "bad", "3"})
+      tickets.push_back(pipe.sendPassedOver(shape, {std::string(v) == "2" ? "dropped" : v, v}, PGRES_COMMAND_OK));
+    for (CStatementPipeline::Ticket ticket : tickets) stored.push_back(pipe.stored(ticket));
+    pipe.finish();
+  });
+  EXPECT_EQ(got.status, 0) << got.out;
+  EXPECT_EQ(stored, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(got.rows, (Rows{{"1", "", "1"}, {"3", "", "3"}}));
 }
 
 TEST(StatementPipeline, LookAheadThatFailsIsAbandoned) {

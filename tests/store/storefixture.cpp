@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -108,7 +109,13 @@ const std::string& port() {
 CScratchDb::CScratchDb(ETemplate from) {
   static int counter = 0;
   _sName = "scratch_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-  administer("CREATE DATABASE " + _sName + " TEMPLATE " + (from == TPL_SAMPLE ? "quenlor_sample" : "quenlor_empty"));
+  if (from != TPL_EMPTY_UTF8) {
+    administer("CREATE DATABASE " + _sName + " TEMPLATE " + (from == TPL_SAMPLE ? "quenlor_sample" : "quenlor_empty"));
+    return;
+  }
+  administer("CREATE DATABASE " + _sName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+  std::ifstream schema(std::string(TORVEX_SOURCE_DIR) + "/store/schema.sql");
+  query(std::string(std::istreambuf_iterator<char>(schema), std::istreambuf_iterator<char>()));
 }
 
 CScratchDb::~CScratchDb() {

@@ -22,7 +22,9 @@ typedef std::vector<std::vector<std::string>> Rows;
 // A fresh database, copied from a template and dropped again at the end.
 class CScratchDb {
  public:
-  enum ETemplate { TPL_EMPTY, TPL_SAMPLE };
+  // TPL_EMPTY_UTF8: the empty store's schema in a database that keeps its
+  // text as UTF-8, which the cluster's own databases do not.
+  enum ETemplate { TPL_EMPTY, TPL_SAMPLE, TPL_EMPTY_UTF8 };
 
   explicit CScratchDb(ETemplate from = TPL_SAMPLE);
   ~CScratchDb();
