@@ -116,21 +116,6 @@ std::string insertNode(CStatementPipeline& pipe, const CNodeShapes& shapes, cons
 
 }  // namespace
 
-std::string EMM2nodeType(kiv::EMetaMatrix type) {
-  switch (type) {
-    case kiv::MMP: return "Agent";
-    case kiv::MMK: return "Skill";
-    case kiv::MMR: return "Resource";
-    case kiv::MMT: return "Task";
-    case kiv::MMO: return "Organization";
-    case kiv::MML: return "Location";
-    case kiv::MME: return "Event";
-    case kiv::MMACT: return "Action";
-    case kiv::MMROL: return "Role";
-    default: return "";
-  }
-}
-
 std::string setSource(CStatementPipeline& pipe, const std::string& path) {
   // The row just inserted: an earlier import of the same path has a row of
   // the same name.

@@ -6,16 +6,13 @@
 
 #include <string>
 
+#include "common/nodetypes.h"
 #include "load/settledids.h"
 #include "load/statementpipeline.h"
 #include "netxml2.h"
 
 namespace torvex {
 namespace load {
-
-// The store's name of a node class, which is also the name of the table that
-// holds the nodes of that class; empty for any other value.
-std::string EMM2nodeType(kiv::EMetaMatrix type);
 
 // Inserts the document row of the input file; its identifier as text.
 std::string setSource(CStatementPipeline& pipe, const std::string& path);
