@@ -171,8 +171,11 @@ class CTorvexStreamReaderT : private Binder, private ITorvexElements {
     return eIgnored;
   }
 
+  // Only the attributes the binder reads: TinyXML looks each one up as it
+  // is set, which would cost the square of the count on a long tag.
   static void setAttributes(TiXmlElement& e, const TorvexAttribute* attributes, size_t count) {
-    for (size_t i = 0; i < count; ++i) e.SetAttribute(attributes[i].first, attributes[i].second);
+    for (size_t i = 0; i < count; ++i)
+      if (Binder::readsAttribute(attributes[i].first)) e.SetAttribute(attributes[i].first, attributes[i].second);
   }
 
   // Starts the tree of a node, an edge or held networks, keeping the levels

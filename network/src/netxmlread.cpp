@@ -50,6 +50,14 @@ TiXmlElement* copyTree(const TiXmlElement& src) {
   return top;
 }
 
+bool readsAttribute(const std::string& name) {
+  static const char* const kRead[] = {"id",     "title",  "type",       "name",       "value",
+                                      "source", "target", "sourceType", "targetType", "isDirected"};
+  for (const char* r : kRead)
+    if (name == r) return true;
+  return false;
+}
+
 IGraph::ID getGraphId(const TiXmlElement* graph) {
   if (!graph) throw kiv_exception("getGraphId() - NULL elemGraph input parameter");
   IGraph::ID gid;
