@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "benchfiles.h"
+#include "benchnetwork.h"
 #include "childrun.h"
-#include "netxml2.h"
 #include "spread.h"
-#include "torvexfileread.h"
-#include "torvexstream.h"
 
 namespace {
 
@@ -52,28 +51,12 @@ bool writeFile(const std::string& path, EShape shape, long n) {
   return std::fclose(f) == 0;
 }
 
-// The floor: the file's bytes read in pieces, and nothing done with them.
-bool readBytes(const std::string& path, long&) {
-  size_t size = 0;
-  const int fd = kiv::openTorvexFile(path, size);
-  if (fd < 0) return false;
-  std::vector<char> piece(1 << 16);
-  while (read(fd, piece.data(), piece.size()) > 0) {
-  }
-  close(fd);
-  return true;
-}
+bool readBytes(const std::string& path, long&) { return bench::readBytesOnly(path); }
 
 // The stream reader; items is what the wide node came back with.
 bool readByStream(const std::string& path, long& items) {
-  kiv::CTorvexStreamReaderT<CTorvex> reader;
   CNetwork net;
-  std::string error;
-  if (!reader.read(path, net, error)) {
-    std::printf("Could not load file %s. Error='%s'.\n", path.c_str(), error.c_str());
-    return false;
-  }
-  reader.throwRefusal();
+  if (!bench::streamRead(path, net)) return false;
   items = net.nodeSets().begin()->node(0).attributes().size();
   return true;
 }
@@ -103,12 +86,9 @@ std::vector<double> timeRuns(bool (*reader)(const std::string&, long&), const st
 int main(int argc, char** argv) {
   const long largest = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  char dir[] = "/tmp/torvexwide.XXXXXX";
-  if (!mkdtemp(dir)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string path = std::string(dir) + "/wide.xml";
+  const std::string dir = bench::tempDir("torvexwide");
+  if (dir.empty()) return 1;
+  const std::string path = dir + "/wide.xml";
   bool ok = true;
   const struct {
     EShape shape;
@@ -141,6 +121,6 @@ int main(int argc, char** argv) {
     }
   }
   std::remove(path.c_str());
-  rmdir(dir);
+  rmdir(dir.c_str());
   return ok ? 0 : 1;
 }
