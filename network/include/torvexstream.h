@@ -171,11 +171,13 @@ class CTorvexStreamReaderT : private Binder, private ITorvexElements {
     return eIgnored;
   }
 
-  // Only the attributes the binder reads: TinyXML looks each one up as it
-  // is set, which would cost the square of the count on a long tag.
+  // TinyXML looks up each attribute as it is set, which would cost the
+  // square of a long tag's length: a long tag gives the element only the
+  // attributes the binder reads.
   static void setAttributes(TiXmlElement& e, const TorvexAttribute* attributes, size_t count) {
+    const bool all = count <= 8;
     for (size_t i = 0; i < count; ++i)
-      if (Binder::readsAttribute(attributes[i].first)) e.SetAttribute(attributes[i].first, attributes[i].second);
+      if (all || Binder::readsAttribute(attributes[i].first)) e.SetAttribute(attributes[i].first, attributes[i].second);
   }
 
   // Starts the tree of a node, an edge or held networks, keeping the levels

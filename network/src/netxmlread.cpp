@@ -51,10 +51,10 @@ TiXmlElement* copyTree(const TiXmlElement& src) {
 }
 
 bool readsAttribute(const std::string& name) {
-  static const char* const kRead[] = {"id",     "title",  "type",       "name",       "value",
+  static const std::string kRead[] = {"id",     "title",  "type",       "name",       "value",
                                       "source", "target", "sourceType", "targetType", "isDirected"};
-  for (const char* r : kRead)
-    if (name == r) return true;
+  for (const std::string& r : kRead)
+    if (name.size() == r.size() && name == r) return true;
   return false;
 }
 
