@@ -43,8 +43,9 @@ class CAttribute {
 // An attribute list in insertion order; every name occurs at most once.
 // A list longer than a few attributes keeps an index by name beside it, so
 // that building one of any length takes linear time; a short one is
-// scanned and costs no more than its attributes. An attribute found by its
-// name keeps that name while it is in the list.
+// scanned and costs no more than its attributes. A name is not changed in
+// place through an iterator: a long list finds an attribute by the name it
+// was added with.
 class CAttributes {
  public:
   typedef std::forward_list<CAttribute>::iterator AttribIterator;

@@ -54,7 +54,7 @@ bool readsAttribute(const std::string& name) {
   static const std::string kRead[] = {"id",     "title",  "type",       "name",       "value",
                                       "source", "target", "sourceType", "targetType", "isDirected"};
   for (const std::string& r : kRead)
-    if (name.size() == r.size() && name == r) return true;
+    if (name == r) return true;
   return false;
 }
 
