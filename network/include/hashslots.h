@@ -31,6 +31,21 @@ class CHashSlotsT {
     ++_nUsed;
   }
 
+  // Stores v under h unless a value for which same(value) holds is stored
+  // under h already: one probe for both. False when there is one.
+  template <class Same>
+  bool insertNew(std::size_t h, const V& v, Same same) {
+    if (2 * (_nUsed + 1) > _slots.size()) grow();
+    h |= 1;
+    std::size_t i = home(h, _slots.size());
+    for (; _slots[i].hash; i = (i + 1) & (_slots.size() - 1))
+      if (_slots[i].hash == h && same(_slots[i].value)) return false;
+    _slots[i].hash = h;
+    _slots[i].value = v;
+    ++_nUsed;
+    return true;
+  }
+
  private:
   // Zero marks a free slot; stored hashes have their lowest bit set.
   struct SSlot {

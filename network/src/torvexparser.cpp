@@ -210,10 +210,7 @@ bool CTorvexParser::firstOfItsName(size_t i) {
     _byName = CHashSlotsT<size_t>();
     for (size_t k = 0; k < i; ++k) _byName.insert(hash(_attributes[k].first), k);
   }
-  const size_t h = hash(name);
-  if (_byName.find(h, [&](size_t k) { return _attributes[k].first == name; })) return false;
-  _byName.insert(h, i);
-  return true;
+  return _byName.insertNew(hash(name), i, [&](size_t k) { return _attributes[k].first == name; });
 }
 
 // An element's content up to its end tag: true at the "</" that ends it,
