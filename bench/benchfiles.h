@@ -2,11 +2,15 @@
 #ifndef TORVEX_BENCHFILES_H
 #define TORVEX_BENCHFILES_H
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -32,6 +36,27 @@ inline std::string buildTree() {
   if (n <= 0) return "";
   self[n] = '\0';
   return dirOf(dirOf(self));
+}
+
+// A fresh folder /tmp/NAME.XXXXXX; empty, with the reason printed, when
+// none can be made.
+inline std::string tempDir(const std::string& name) {
+  std::string dir = "/tmp/" + name + ".XXXXXX";
+  if (mkdtemp(&dir[0])) return dir;
+  std::perror("mkdtemp");
+  return "";
+}
+
+// The floor of a read: the file's bytes read in pieces, and nothing done
+// with them.
+inline bool readBytesOnly(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  std::vector<char> piece(1 << 16);
+  while (read(fd, piece.data(), piece.size()) > 0) {
+  }
+  close(fd);
+  return true;
 }
 
 }  // namespace bench

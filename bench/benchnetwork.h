@@ -5,10 +5,12 @@
 #ifndef TORVEX_BENCHNETWORK_H
 #define TORVEX_BENCHNETWORK_H
 
+#include <cstdio>
 #include <random>
 #include <string>
 
 #include "netxml2.h"
+#include "torvexstream.h"
 
 namespace bench {
 
@@ -58,6 +60,19 @@ inline long countEdges(const CNetwork& net) {
   for (const CGraph& g : net.graphs())
     for (index_type r = 0; r < g.rows(); ++r) n += g.endEdges(r) - g.beginEdges(r);
   return n;
+}
+
+// Reads the file at path into net as the programs read it; a file that
+// does not load is reported and false, a refusal is thrown.
+inline bool streamRead(const std::string& path, CNetwork& net) {
+  kiv::CTorvexStreamReaderT<CTorvex> reader;
+  std::string error;
+  if (!reader.read(path, net, error)) {
+    std::printf("Could not load file %s. Error='%s'.\n", path.c_str(), error.c_str());
+    return false;
+  }
+  reader.throwRefusal();
+  return true;
 }
 
 }  // namespace bench

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "benchfiles.h"
 #include "benchnetwork.h"
 #include "childrun.h"
 #include "netxml2.h"
@@ -65,17 +66,9 @@ Sample sample(const Reader& reader, const std::string& path) {
   return s;
 }
 
-// The floor: the file's bytes read in pieces, and nothing done with them.
 bool readBytes(const std::string& path, long& edges) {
-  size_t size = 0;
-  const int fd = openTorvexFile(path, size);
-  if (fd < 0) return false;
-  std::vector<char> piece(1 << 16);
-  while (read(fd, piece.data(), piece.size()) > 0) {
-  }
-  close(fd);
   edges = 0;
-  return true;
+  return bench::readBytesOnly(path);
 }
 
 bool readByDocument(const std::string& path, long& edges) {
@@ -92,14 +85,8 @@ bool readByDocument(const std::string& path, long& edges) {
 }
 
 bool readByStream(const std::string& path, long& edges) {
-  CTorvexStreamReaderT<CTorvex> reader;
   CNetwork net;
-  std::string error;
-  if (!reader.read(path, net, error)) {
-    std::printf("Could not load file %s. Error='%s'.\n", path.c_str(), error.c_str());
-    return false;
-  }
-  reader.throwRefusal();
+  if (!bench::streamRead(path, net)) return false;
   edges = bench::countEdges(net);
   return true;
 }
@@ -195,15 +182,12 @@ int main(int argc, char** argv) {
   const long nodes = argc > 2 ? std::atol(argv[1]) : 100000;
   const long edges = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-  char dir[] = "/tmp/torvexbench.XXXXXX";
-  if (!mkdtemp(dir)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string path = std::string(dir) + "/export.xml";
+  const std::string dir = bench::tempDir("torvexbench");
+  if (dir.empty()) return 1;
+  const std::string path = dir + "/export.xml";
   const SizeFigures tenth = run(path, nodes / 10, edges / 10, runs);
   const SizeFigures full = run(path, nodes, edges, runs);
-  rmdir(dir);
+  rmdir(dir.c_str());
   if (tenth.floor.min < 0 || full.floor.min < 0) {
     std::printf("benchmark failed\n");
     return 1;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "benchfiles.h"
 #include "benchnetwork.h"
 #include "childrun.h"
 #include "netxml2.h"
@@ -152,11 +153,8 @@ int main(int argc, char** argv) {
   const long nodes = argc > 2 ? std::atol(argv[1]) : 100000;
   const long edges = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  char dir[] = "/tmp/torvexwrite.XXXXXX";
-  if (!mkdtemp(dir)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+  const std::string dir = bench::tempDir("torvexwrite");
+  if (dir.empty()) return 1;
   int status = 0;
   try {
     // Each size in a process of its own, so that the full size's children do
@@ -178,6 +176,6 @@ int main(int argc, char** argv) {
     std::printf("benchmark failed: %s\n", e.what());
     status = 1;
   }
-  rmdir(dir);
+  rmdir(dir.c_str());
   return status;
 }

@@ -3,7 +3,8 @@
 #ifndef KIV_ATTRIBUTE_H
 #define KIV_ATTRIBUTE_H
 
-#include <list>
+#include <forward_list>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -40,23 +41,29 @@ class CAttribute {
 };
 
 // An attribute list in insertion order; every name occurs at most once.
+// A list longer than a few attributes keeps an index by name beside it, so
+// that building one of any length takes linear time; a short one is
+// scanned and costs no more than its attributes. A name is not changed in
+// place through an iterator: a long list finds an attribute by the name it
+// was added with.
 class CAttributes {
  public:
-  typedef std::list<CAttribute>::iterator AttribIterator;
-  typedef std::list<CAttribute>::const_iterator ConstAttribIterator;
+  typedef std::forward_list<CAttribute>::iterator AttribIterator;
+  typedef std::forward_list<CAttribute>::const_iterator ConstAttribIterator;
 
-  CAttributes() = default;
-  CAttributes(const CAttributes&) = default;
-  CAttributes(CAttributes&&) noexcept = default;
-  CAttributes& operator=(const CAttributes&) = default;
-  CAttributes& operator=(CAttributes&&) noexcept = default;
+  CAttributes();
+  CAttributes(const CAttributes& other);
+  CAttributes(CAttributes&& other) noexcept;
+  CAttributes& operator=(const CAttributes& other);
+  CAttributes& operator=(CAttributes&& other) noexcept;
+  ~CAttributes();
 
   AttribIterator begin() { return _cont.begin(); }
   AttribIterator end() { return _cont.end(); }
   ConstAttribIterator begin() const { return _cont.begin(); }
   ConstAttribIterator end() const { return _cont.end(); }
-  int size() const { return static_cast<int>(_cont.size()); }
-  void clear() { _cont.clear(); }
+  int size() const;
+  void clear();
 
   AttribIterator find(const std::string& name);
   ConstAttribIterator find(const std::string& name) const;
@@ -72,7 +79,12 @@ class CAttributes {
   void dumpCSVHeader(std::ostream& out) const;
 
  private:
-  std::list<CAttribute> _cont;
+  struct SIndex;
+  // Builds the index of a list grown past the few that are scanned.
+  void indexAll();
+
+  std::forward_list<CAttribute> _cont;
+  std::unique_ptr<SIndex> _index;
 };
 
 typedef CAttributes CAttributeList;

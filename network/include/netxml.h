@@ -112,6 +112,10 @@ class CNetXmlT {
   static constexpr const char* kNodesetFailure = "get(NetType) - could not parse internal document's nodeset";
   static constexpr const char* kGraphFailure = "get(NetType) - could not parse internal document's graph";
 
+  // Whether the reading steps look at attributes of this name anywhere;
+  // an element can be given to them without the others.
+  static bool readsAttribute(const std::string& name) { return kiv::netxml::readsAttribute(name); }
+
   // Reads the attributes of the edge just stored at e from its element.
   virtual void getGraphEdgeProperties(EdgeIterator e, const TiXmlElement* edge) const {
     (void)e;

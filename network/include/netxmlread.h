@@ -24,6 +24,9 @@ TiXmlElement* firstMetaMatrix(const TiXmlDocument& doc);
 // A deep copy that keeps every byte of names and values.
 TiXmlElement* copyTree(const TiXmlElement& src);
 
+// True for the names of the attributes that the reading steps look at.
+bool readsAttribute(const std::string& name);
+
 // The identity of a graph element: its classes and its name.
 IGraph::ID getGraphId(const TiXmlElement* graph);
 

@@ -36,12 +36,13 @@ bool startsTorvexEntity(const char* p);
 // "&amp;", so that it stands for itself.
 void prepareTorvexText(std::string& text);
 
-// Parses the bytes of a Torvex file into doc: prepareTorvexText, then a
-// document nested deeper than kMaxTorvexNesting is refused, then TinyXML
-// parses it in its single-byte encoding, in which "&#xHH;" becomes the one
-// byte HH. So every attribute value comes back byte for byte as the file
-// escapes it. On failure doc is left empty, error holds TinyXML's
-// description of the fault (or of the refusal) and the result is false.
+// Parses the bytes of a Torvex file into doc: a document nested deeper
+// than kMaxTorvexNesting before its first fault is refused, then
+// prepareTorvexText, then TinyXML parses it in its single-byte encoding,
+// in which "&#xHH;" becomes the one byte HH. So every attribute value
+// comes back byte for byte as the file escapes it. On failure doc is left
+// empty, error holds TinyXML's description of the fault (or of the
+// refusal) and the result is false.
 bool loadTorvexText(std::string bytes, TiXmlDocument& doc, std::string& error);
 
 // loadTorvexText on the contents of the file at path.

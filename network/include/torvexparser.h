@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "hashslots.h"
 #include "torvexsource.h"
 
 namespace kiv {
@@ -39,6 +40,8 @@ class CTorvexParser {
 
   // False when the text does not parse; error then holds the reason.
   bool parse(std::string& error);
+  // True when the parse failed at an element nested deeper than the limit.
+  bool tooDeep() const { return _bTooDeep; }
 
  private:
   enum ENode { eElement, eDeclaration, eComment, eCData, eUnknown };
@@ -69,17 +72,24 @@ class CTorvexParser {
   bool parseAttribute(std::string& name, std::string& value, bool bReport);
   bool readQuoted(char quote, std::string& value);
   void readName(std::string& name);
+  // False when the name of attribute i is one of the start tag's before it.
+  bool firstOfItsName(size_t i);
 
   CTorvexSource& _src;
   ITorvexElements& _elements;
   int _nMaxNesting;
   std::string _error;
   bool _bFailed;
+  bool _bTooDeep;
   // The names of the open elements, one per level so that none moves, and
   // the attributes of the start tag being read, kept for their room.
   std::vector<std::string> _names;
   std::vector<TorvexAttribute> _attributes;
   size_t _nAttributes;
+  // The start tag's attributes by the hash of their names, once it has
+  // more than a few, so that a tag of any length is checked for a repeated
+  // name in linear time.
+  CHashSlotsT<size_t> _byName;
   unsigned char _classes[256];
 };
 

@@ -171,8 +171,13 @@ class CTorvexStreamReaderT : private Binder, private ITorvexElements {
     return eIgnored;
   }
 
+  // TinyXML looks up each attribute as it is set, which would cost the
+  // square of a long tag's length: a long tag gives the element only the
+  // attributes the binder reads.
   static void setAttributes(TiXmlElement& e, const TorvexAttribute* attributes, size_t count) {
-    for (size_t i = 0; i < count; ++i) e.SetAttribute(attributes[i].first, attributes[i].second);
+    const bool all = count <= 8;
+    for (size_t i = 0; i < count; ++i)
+      if (all || Binder::readsAttribute(attributes[i].first)) e.SetAttribute(attributes[i].first, attributes[i].second);
   }
 
   // Starts the tree of a node, an edge or held networks, keeping the levels

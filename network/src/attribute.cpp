@@ -1,7 +1,12 @@
 #include "attribute.h"
 
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <string_view>
 #include <utility>
+
+#include "hashslots.h"
 
 namespace {
 
@@ -41,29 +46,119 @@ void CAttribute::dump(std::ostream& out) const {
   }
 }
 
+namespace {
+
+// Lists longer than this keep an index by name.
+const int kScanned = 8;
+
+// The hash of a name as far as it compares: up to its first zero byte.
+std::size_t hashOf(const std::string& name) { return std::hash<std::string_view>()(std::string_view(name.c_str())); }
+
+}  // namespace
+
+// The attributes by the hash of their names, with the count and the last
+// attribute, which a forward list does not keep.
+struct CAttributes::SIndex {
+  int count = 0;
+  AttribIterator last;
+  kiv::CHashSlotsT<AttribIterator> byHash;
+};
+
+CAttributes::CAttributes() = default;
+
+CAttributes::CAttributes(const CAttributes& other) {
+  AttribIterator last = _cont.before_begin();
+  for (const CAttribute& a : other._cont) last = _cont.emplace_after(last, a);
+  if (other._index) indexAll();
+}
+
+CAttributes::CAttributes(CAttributes&& other) noexcept = default;
+
+CAttributes& CAttributes::operator=(const CAttributes& other) {
+  if (this != &other) *this = CAttributes(other);
+  return *this;
+}
+
+CAttributes& CAttributes::operator=(CAttributes&& other) noexcept = default;
+
+CAttributes::~CAttributes() {}
+
+int CAttributes::size() const {
+  return _index ? _index->count : static_cast<int>(std::distance(_cont.begin(), _cont.end()));
+}
+
+void CAttributes::clear() {
+  _cont.clear();
+  _index.reset();
+}
+
+void CAttributes::indexAll() {
+  std::unique_ptr<SIndex> index(new SIndex);
+  for (AttribIterator it = _cont.begin(); it != _cont.end(); ++it) {
+    index->byHash.insert(hashOf(it->_id), it);
+    index->last = it;
+    ++index->count;
+  }
+  _index = std::move(index);
+}
+
 CAttributes::AttribIterator CAttributes::find(const std::string& name) {
+  if (_index) {
+    AttribIterator* hit = _index->byHash.find(hashOf(name), [&](AttribIterator a) { return sameName(a->_id, name); });
+    return hit ? *hit : _cont.end();
+  }
   for (AttribIterator it = _cont.begin(); it != _cont.end(); ++it)
     if (sameName(it->_id, name)) return it;
   return _cont.end();
 }
 
 CAttributes::ConstAttribIterator CAttributes::find(const std::string& name) const {
-  for (ConstAttribIterator it = _cont.begin(); it != _cont.end(); ++it)
-    if (sameName(it->_id, name)) return it;
-  return _cont.end();
+  return const_cast<CAttributes*>(this)->find(name);
 }
 
 CAttributes::AttribIterator CAttributes::add(const std::string& name, CData value) {
-  AttribIterator it = find(name);
-  if (it == _cont.end()) return _cont.emplace(_cont.end(), name, std::move(value));
-  if (it->data().size() != value.size() || it->data().type() != value.type()) return _cont.end();
-  it->data() = std::move(value);
+  AttribIterator it = _cont.end();
+  AttribIterator last = _cont.before_begin();
+  int count = 0;
+  if (_index) {
+    it = find(name);
+    last = _index->last;
+  } else {
+    for (AttribIterator i = _cont.begin(); i != _cont.end() && it == _cont.end(); last = i++, ++count)
+      if (sameName(i->_id, name)) it = i;
+  }
+  if (it != _cont.end()) {
+    if (it->data().size() != value.size() || it->data().type() != value.type()) return _cont.end();
+    it->data() = std::move(value);
+    return it;
+  }
+  it = _cont.emplace_after(last, name, std::move(value));
+  if (!_index) {
+    // Without an index the list is still whole and correct, only scanned.
+    if (count + 1 > kScanned) indexAll();
+    return it;
+  }
+  try {
+    _index->byHash.insert(hashOf(name), it);
+  } catch (...) {
+    _cont.erase_after(last);
+    throw;
+  }
+  _index->last = it;
+  ++_index->count;
   return it;
 }
 
 void CAttributes::remove(const std::string& name) {
-  AttribIterator it = find(name);
-  if (it != _cont.end()) _cont.erase(it);
+  AttribIterator before = _cont.before_begin();
+  for (AttribIterator it = _cont.begin(); it != _cont.end(); before = it++) {
+    if (!sameName(it->_id, name)) continue;
+    const bool indexed = _index != nullptr;
+    _index.reset();
+    _cont.erase_after(before);
+    if (indexed && size() > kScanned) indexAll();
+    return;
+  }
 }
 
 void CAttributes::dump(std::ostream& out) const {

@@ -50,6 +50,14 @@ TiXmlElement* copyTree(const TiXmlElement& src) {
   return top;
 }
 
+bool readsAttribute(const std::string& name) {
+  static const std::string kRead[] = {"id",     "title",  "type",       "name",       "value",
+                                      "source", "target", "sourceType", "targetType", "isDirected"};
+  for (const std::string& r : kRead)
+    if (name == r) return true;
+  return false;
+}
+
 IGraph::ID getGraphId(const TiXmlElement* graph) {
   if (!graph) throw kiv_exception("getGraphId() - NULL elemGraph input parameter");
   IGraph::ID gid;

@@ -71,11 +71,11 @@ void prepareTorvexText(std::string& text) {
 
 bool loadTorvexText(std::string bytes, TiXmlDocument& doc, std::string& error) {
   doc.Clear();
-  prepareTorvexText(bytes);
-  if (nestedDeeperThan(bytes.c_str(), kMaxTorvexNesting)) {
+  if (nestedDeeperThan(bytes, kMaxTorvexNesting)) {
     error = torvexNestingRefusal();
     return false;
   }
+  prepareTorvexText(bytes);
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   if (doc.Error()) {
     error = doc.ErrorDesc();

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 #include "torvexfileread.h"
 
@@ -41,6 +42,7 @@ CTorvexParser::CTorvexParser(CTorvexSource& source, ITorvexElements& elements, i
       _elements(elements),
       _nMaxNesting(maxNesting),
       _bFailed(false),
+      _bTooDeep(false),
       _names(static_cast<size_t>(maxNesting > 0 ? maxNesting : 0)),
       _nAttributes(0) {
   for (int u = 0; u < 256; ++u) {
@@ -83,7 +85,7 @@ void CTorvexParser::fail(int code) {
 }
 
 bool CTorvexParser::parse(std::string& error) {
-  _bFailed = false;
+  _bFailed = _bTooDeep = false;
   _error.clear();
   bool any = false;
   if (!at(0)) {
@@ -130,7 +132,7 @@ void CTorvexParser::readName(std::string& name) {
 bool CTorvexParser::parseElement(int depth) {
   if (depth > _nMaxNesting) {
     if (!_bFailed) {
-      _bFailed = true;
+      _bFailed = _bTooDeep = true;
       _error = torvexNestingRefusal();
     }
     return false;
@@ -187,14 +189,28 @@ bool CTorvexParser::parseElement(int depth) {
       fail(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
       return false;
     }
-    for (size_t i = 0; i < _nAttributes; ++i) {
-      if (_attributes[i].first == a.first) {
-        fail(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
-        return false;
-      }
+    if (!firstOfItsName(_nAttributes)) {
+      fail(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+      return false;
     }
     ++_nAttributes;
   }
+}
+
+bool CTorvexParser::firstOfItsName(size_t i) {
+  const size_t kScanned = 8;
+  const std::string& name = _attributes[i].first;
+  if (i < kScanned) {
+    for (size_t k = 0; k < i; ++k)
+      if (_attributes[k].first == name) return false;
+    return true;
+  }
+  const std::hash<std::string> hash;
+  if (i == kScanned) {
+    _byName = CHashSlotsT<size_t>();
+    for (size_t k = 0; k < i; ++k) _byName.insert(hash(_attributes[k].first), k);
+  }
+  return _byName.insertNew(hash(name), i, [&](size_t k) { return _attributes[k].first == name; });
 }
 
 // An element's content up to its end tag: true at the "</" that ends it,

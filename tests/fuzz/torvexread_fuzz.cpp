@@ -2,7 +2,7 @@
 // binder, read into a network, and write what was read. Every input must end
 // in a network, a kiv_exception or a load failure; anything else (a crash, a
 // sanitizer report, another exception) is a finding. It also holds the
-// nesting scan to what TinyXML really builds, at a limit small inputs reach.
+// nesting check to what TinyXML really builds, at a limit small inputs reach.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -83,15 +83,22 @@ int depthOf(const TiXmlDocument& doc) {
 
 void checkNestingScan(const uint8_t* data, size_t size) {
   const int limit = 8;
-  std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const bool refused = kiv::nestedDeeperThan(bytes, limit);
+  // TinyXML recurses once per level, so it is given only what the readers
+  // give it; a document refused at the bound is refused at any lower limit.
+  if (kiv::nestedDeeperThan(bytes, kiv::kMaxTorvexNesting)) {
+    if (!refused) std::abort();
+    return;
+  }
+  std::string text = bytes;
   kiv::prepareTorvexText(text);
   TiXmlDocument doc;
   doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  const int depth = depthOf(doc);
-  const bool refused = kiv::nestedDeeperThan(text.c_str(), limit);
-  // Accepting what TinyXML nests deeper would let it overflow its stack;
-  // refusing what it parses well would refuse a sound file.
-  if ((!refused && depth > limit) || (refused && !doc.Error() && depth <= limit)) std::abort();
+  // Refused exactly when TinyXML goes deeper than the limit before its
+  // first fault: accepting more would let it overflow its stack, refusing
+  // more would put the refusal in the place of the fault it meets first.
+  if (refused != (depthOf(doc) > limit)) std::abort();
 }
 
 }  // namespace

@@ -78,6 +78,48 @@ TEST(CAttributes, CopiesAreDeep) {
   EXPECT_EQ(dumped(copy), "label=x; n=9; pair=12; extra=1");
 }
 
+// Lists long enough to be looked up by an index behave as short ones:
+// order, replacing in place, refusals, C-text names, removing and copies.
+TEST(CAttributes, LongLists) {
+  for (const int n : {8, 9, 30}) {
+    SCOPED_TRACE(n);
+    CAttributes a;
+    std::string expected;
+    for (int i = 0; i < n; ++i) {
+      const std::string name = "k" + std::to_string(i);
+      const CAttributes::AttribIterator added = a.add(name, CData(i));
+      ASSERT_EQ(added, a.find(name));
+      expected += (i ? "; " : "") + name + "=" + std::to_string(i);
+    }
+    EXPECT_EQ(a.size(), n);
+    EXPECT_EQ(dumped(a), expected);
+
+    CAttributes::AttribIterator last = a.find("k" + std::to_string(n - 1));
+    const CAttributes::AttribIterator replaced = a.add(std::string("k0\0x", 4), CData(7));
+    EXPECT_EQ(replaced, a.begin());
+    EXPECT_EQ(a.begin()->data().toString(0), "7");
+    EXPECT_EQ(a.add("k1", CData("text")), a.end());
+    EXPECT_EQ(a.find("K1"), a.end());
+    EXPECT_EQ(a.size(), n);
+
+    CAttributes copy = a;
+    a.remove("k0");
+    a.remove("absent");
+    EXPECT_EQ(a.size(), n - 1);
+    EXPECT_EQ(a.find("k0"), a.end());
+    EXPECT_EQ(a.find("k" + std::to_string(n - 1)), last);
+    ASSERT_NE(a.add("new", CData(1)), a.end());
+    EXPECT_EQ(dumped(a).substr(dumped(a).size() - 5), "new=1");
+
+    EXPECT_EQ(copy.size(), n);
+    EXPECT_NE(copy.find("k0"), copy.end());
+    EXPECT_EQ(copy.find("new"), copy.end());
+    copy.clear();
+    EXPECT_EQ(copy.size(), 0);
+    EXPECT_EQ(copy.find("k5"), copy.end());
+  }
+}
+
 // dump, dumpCSV and dumpCSVHeader, "|" between them.
 std::string allDumps(const CAttributes& a) {
   std::ostringstream dump, csv, header;

@@ -141,6 +141,10 @@ TEST(TorvexStream, NestingBound) {
       {"<a b=1\"/>" + repeated("<a>", limit + 1), "not loaded: Error reading Attributes"},
       {"<a><b></a>" + repeated("<a>", limit + 1), "not loaded: Error reading end tag"},
       {"<r>" + repeated("<!--<a>-->", 300) + "</r>", "refused"},
+      {repeated("<a>", limit - 1) + "<b c='1' c='2'><d/></b>" + repeated("</a>", limit - 1),
+       "not loaded: Error parsing Element."},
+      {repeated("<a>", limit - 1) + "<b c='1' d='' c='2'>" + repeated("<a>", 10), "not loaded: Error parsing Element."},
+      {repeated("<a>", limit + 1) + "<b c='1' c='2'/>", "not loaded: Elements nested"},
   };
   for (const auto& c : cases) expectSameRead(c.text, c.outcome);
 }
@@ -210,6 +214,34 @@ TEST(TorvexStream, NetworkAndRefusalsAsTheBinderReads) {
       {torvex(kAgents, kGraph + "<edge source='a1' target='a2' type='d' value='1e300'><properties/><properties>"
                                 "<property name='late' type='string'/></properties><x><y/></x></edge></graph>"),
        "read"},
+  };
+  for (const auto& c : cases) expectSameRead(c.text, c.outcome);
+}
+
+// Tags and property lists longer than the few names that are compared one
+// by one: a repeated name anywhere in a tag fails the parse, a repeated
+// property takes its later value or is refused, as on short ones.
+TEST(TorvexStream, LongTagsAndPropertyLists) {
+  std::string attributes;
+  std::string properties;
+  for (int i = 0; i < 40; ++i) {
+    attributes += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    properties += "<property name='p" + std::to_string(i) + "' type='string' value='" + std::to_string(i) + "'/>";
+  }
+  const auto node = [](const std::string& tail, const std::string& props) {
+    return torvex("<nodeset type='agent' id='A'><node id='a'" + tail + "><properties>" + props +
+                  "</properties></node><node id='b'/></nodeset>");
+  };
+  const struct {
+    std::string text, outcome;
+  } cases[] = {
+      {node(attributes + " title='t'", properties), "read"},
+      {node(attributes + " a39='again'", ""), "not loaded: Error parsing Element."},
+      {node(attributes + " a9='again' b=", ""), "not loaded: Error parsing Element."},
+      {node(attributes + " b= a9='again'", ""), "not loaded: Error reading Attributes."},
+      {node("", properties + "<property name='p20' type='string' value='later'/>"), "read"},
+      {node("", properties + "<property name='p20&#x00;' type='string' value='later'/>"), "read"},
+      {node("", properties + "<property name='p20' type='double' value='1'/>"), "refused"},
   };
   for (const auto& c : cases) expectSameRead(c.text, c.outcome);
 }
