@@ -298,8 +298,8 @@ class CNetXmlT {
     typename NetType::NodeSetIterator rowSet = existingNodeSet(net, gid.rowType());
     typename NetType::NodeSetIterator colSet = existingNodeSet(net, gid.colType());
     if (rowSet->size() == 0 || colSet->size() == 0) return nullptr;
-    typename NetType::GraphIterator g =
-        net.addGraph(gid, static_cast<index_type>(rowSet->size()), static_cast<index_type>(colSet->size()));
+    // The network refuses a side beyond the index bound with its true count.
+    typename NetType::GraphIterator g = net.addGraph(gid, rowSet->size(), colSet->size());
     srcMap.clear();
     targetMap.clear();
     kiv::netxml::nodeMap(*rowSet, srcMap);

@@ -157,8 +157,8 @@ TEST(TorvexReader, NodeSetBeyondIndexRange) {
   EXPECT_EQ(net.nodeSets()[0].size(), 40000);
   EXPECT_EQ(
       failureOf([&] { read(torvexDocument(nodes, "<graph id='g' sourceType='agent' targetType='agent'/>"), net); }),
-      (std::vector<std::string>{
-          kMessage + "graph", "Could not add graph agent x agent : g because it has invalid row dimension = -25536"}));
+      (std::vector<std::string>{kMessage + "graph",
+                                "Could not add graph agent x agent : g because it has invalid row dimension = 40000"}));
 }
 
 TEST(TorvexReader, NodesAndProperties) {
