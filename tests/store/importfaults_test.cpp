@@ -17,6 +17,7 @@ using testimport::CScratchDir;
 using testimport::importFile;
 using testimport::torvexDocument;
 using teststore::CScratchDb;
+using teststore::CScratchRole;
 using teststore::host;
 using teststore::Rows;
 
@@ -137,20 +138,11 @@ TEST(ImportFaults, RoleWithoutInsertOnEdgeStoresNothing) {
   CScratchDir dir;
   const std::string file = dir.write("ring.xml", agentRing());
   CScratchDb db(CScratchDb::TPL_EMPTY);
-  // Roles belong to the whole cluster, which other tests share.
-  const std::string role = "importer_" + db.name();
-  db.query("create role " + role +
-           " login;"
-           "grant select, insert, update on all tables in schema public to " +
-           role +
-           ";"
-           "grant usage on all sequences in schema public to " +
-           role +
-           ";"
-           "revoke insert on edge from " +
-           role);
-  const CImportRun run = importFile(db.name(), file, {"-h", host(), "-u", role});
-  db.query("drop owned by " + role + "; drop role " + role);
+  CScratchRole importer(db);
+  db.query("grant select, insert, update on all tables in schema public to " + importer.name() +
+           "; grant usage on all sequences in schema public to " + importer.name() + "; revoke insert on edge from " +
+           importer.name());
+  const CImportRun run = importFile(db.name(), file, {"-h", host(), "-u", importer.name()});
   expectEndedAt(db, run, insertReport("n0", "n1", "permission denied for table edge"));
 }
 
