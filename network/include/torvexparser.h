@@ -2,6 +2,7 @@
 #define TORVEXPARSER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,8 +89,9 @@ class CTorvexParser {
   size_t _nAttributes;
   // The start tag's attributes by the hash of their names, once it has
   // more than a few, so that a tag of any length is checked for a repeated
-  // name in linear time.
-  CHashSlotsT<size_t> _byName;
+  // name in linear time. Positions fit 32 bits: each attribute is held in
+  // memory, which runs out long before 2^32 of them.
+  CHashSlotsT<std::uint32_t> _byName;
   unsigned char _classes[256];
 };
 

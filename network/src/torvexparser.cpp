@@ -207,10 +207,11 @@ bool CTorvexParser::firstOfItsName(size_t i) {
   }
   const std::hash<std::string> hash;
   if (i == kScanned) {
-    _byName = CHashSlotsT<size_t>();
-    for (size_t k = 0; k < i; ++k) _byName.insert(hash(_attributes[k].first), k);
+    _byName = CHashSlotsT<std::uint32_t>();
+    for (size_t k = 0; k < i; ++k) _byName.insert(hash(_attributes[k].first), static_cast<std::uint32_t>(k));
   }
-  return _byName.insertNew(hash(name), i, [&](size_t k) { return _attributes[k].first == name; });
+  return _byName.insertNew(hash(name), static_cast<std::uint32_t>(i),
+                           [&](std::uint32_t k) { return _attributes[k].first == name; });
 }
 
 // An element's content up to its end tag: true at the "</" that ends it,
