@@ -19,16 +19,19 @@ void requireStorableSeed(const CNetwork& seed) {
 
 void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
   std::cout << "\nWriting Network Query....\n";
-  std::string statement = "create temporary view fullnetwork_internal as select * from node where ";
-  const char* joiner = "";
+  // One list, whose cost the store keeps linear in its length, as it does
+  // not for a chain of conditions. Without a seed the list is empty, which
+  // the store refuses.
+  std::string statement = "create temporary view fullnetwork_internal as select * from node where nodeid IN (";
+  const char* separator = "";
   for (const CNodeSet& nodes : myNetwork->nodeSets()) {
     for (const CNode& node : nodes) {
-      statement += " ";
-      statement += joiner;
-      statement += " nodeid='" + escapeLiteral(conn, node.id()) + "'";
-      joiner = "OR";
+      statement += separator;
+      statement += "'" + escapeLiteral(conn, node.id()) + "'";
+      separator = ",";
     }
   }
+  statement += ")";
   requireStatus(conn, statement, {PGRES_COMMAND_OK});
   std::cout << "Done\n"
             << "\nCreating Export View....\n";

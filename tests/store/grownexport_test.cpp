@@ -66,6 +66,29 @@ TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed) {
   }
 }
 
+// A role that may not make temporary views has its seed view refused, whose
+// report shows the whole list: every id in the file's order, each escaped
+// once, repeats kept.
+TEST(GrownExport, TheSeedIsOneListOfItsIds) {
+  CScratchDb db;
+  teststore::CScratchRole reader(db);
+  db.query("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader.name());
+  db.query("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO " + reader.name());
+  db.query("REVOKE TEMPORARY ON DATABASE " + db.name() + " FROM PUBLIC");
+  CScratchDir dir;
+  const std::string seed =
+      dir.write("seed.xml", seedFile({{"agent", "ab'c"}, {"knowledge", ""}, {"task", "t_dye"}, {"resource", "ab'c"}}));
+  CToolRun run = teststore::runDump(db, dir.path() + "/out.xml", {"-net", seed, "-u", reader.name()});
+  EXPECT_EQ(run.status, 1);
+  const std::string head =
+      std::string(kSeedRead) +
+      "Importing Data from Database...\n\nWriting Network Query....\n"
+      "Error executing query create temporary view fullnetwork_internal as select * from node where nodeid IN "
+      "('ab''c','t_dye','ab''c')\nERROR:  permission denied to create temporary tables in database";
+  EXPECT_NE(run.out.find(head), std::string::npos) << run.out;
+  EXPECT_FALSE(fileExists(dir.path("out.xml")));
+}
+
 TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile) {
   struct CCase {
     std::string what;
@@ -75,9 +98,9 @@ TEST(GrownExport, RefusedSeedsEndWithStatus1AndNoFile) {
   };
   const std::vector<CCase> cases = {
       {"empty seed", seedFile({{"agent", ""}}),
-       std::string(kSeedRead) +
-           "Importing Data from Database...\n\nWriting Network Query....\n"
-           "Error executing query create temporary view fullnetwork_internal as select * from node where \n",
+       std::string(kSeedRead) + "Importing Data from Database...\n\nWriting Network Query....\n"
+                                "Error executing query create temporary view fullnetwork_internal as select * from "
+                                "node where nodeid IN ()\n",
        true},
       {"seed file that does not exist", "", "Reading XML...\nCould not load file SEED. Error='", false},
       // Cut at the zero byte, the id would grow the network of a_mira.
