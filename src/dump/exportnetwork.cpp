@@ -31,7 +31,8 @@ std::string edgeStatement() {
   return "COPY (select sourcenodetype, targetnodetype, sourceID, edgeType, targetID, edgeStrength, edgeConfidence "
          "from (SELECT edgeID, sourceID, edge.edgeType, targetID, edgeStrength, edgeConfidence, sourcenodetype, "
          "targetnodetype FROM edge inner join edgetypes on edge.edgetype=edgetypes.edgetype) as edg, " +
-         dbView() + " d1, " + dbView() + " d2 where edg.sourceID=d1.nodeid and edg.targetID=d2.nodeid) TO STDOUT";
+         exportRows() + " d1, " + exportRows() +
+         " d2 where edg.sourceID=d1.nodeid and edg.targetID=d2.nodeid) TO STDOUT";
 }
 
 // The fields of the edge statement's rows, in its column order.
@@ -69,7 +70,8 @@ NodeTypes getNodes(PGconn* conn, CNetwork* myNetwork) {
     std::cout << type << "\n";
     const std::string table = storeTableName(type);
     CResult rows = requireStatus(
-        conn, "SELECT * FROM " + table + ", " + dbView() + " where " + table + ".nodeid=" + dbView() + ".nodeid",
+        conn,
+        "SELECT * FROM " + table + ", " + exportRows() + " where " + table + ".nodeid=" + exportRows() + ".nodeid",
         {PGRES_TUPLES_OK});
     CNetwork::NodeSetIterator nodes = myNetwork->addNodeSet(CNodeSet::ID(nodeType2EMM(type), type), 0);
     const int columns = PQnfields(rows.get());

@@ -14,6 +14,11 @@ std::string& viewName() {
   return name;
 }
 
+std::string& rowsName() {
+  static std::string name;
+  return name;
+}
+
 // Creates the view, then prints its row count.
 void createCountedView(PGconn* conn, const std::string& create) {
   requireStatus(conn, create, {PGRES_COMMAND_OK});
@@ -26,6 +31,15 @@ void createCountedView(PGconn* conn, const std::string& create) {
 const std::string& dbView() { return viewName(); }
 
 void dbView(const std::string& name) { viewName() = name; }
+
+const std::string& exportRows() { return rowsName().empty() ? viewName() : rowsName(); }
+
+void readOnce(PGconn* conn) {
+  const std::string table = dbView() + "_rows";
+  requireStatus(conn, "create temporary table " + table + " on commit drop as SELECT nodeid FROM " + dbView(),
+                {PGRES_COMMAND_OK});
+  rowsName() = table;
+}
 
 std::string exportViewName(std::time_t startTime) {
   return "torvex_export_" + std::to_string(static_cast<long long>(startTime));

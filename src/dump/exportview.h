@@ -18,6 +18,17 @@ const std::string& dbView();
 void dbView(const std::string& name);
 std::string exportViewName(std::time_t startTime);
 
+// What the loading reads the nodes to export from: the export view, unless
+// its rows were taken into a table (readOnce).
+const std::string& exportRows();
+
+// Takes the export view's rows into a temporary table, which the loading
+// then reads instead, so that a view that the store computes anew each time
+// it is read is computed once. The transaction's one snapshot makes the
+// rows those the view gives; the table goes at the commit. A failure is
+// reported and ends the run with status 1.
+void readOnce(PGconn* conn);
+
 // Each creates the export view or, when a statement fails, reports it and
 // ends the run with status 1. An empty centre or document id gives the view
 // over all nodes.

@@ -37,6 +37,9 @@ void getFullNet(PGconn* conn, const CNetwork* myNetwork) {
             << "\nCreating Export View....\n";
   requireStatus(conn, "create temporary view " + dbView() + " as SELECT nodeid FROM fullnetwork(1)",
                 {PGRES_COMMAND_OK});
+  // fullnetwork grows the network anew each time the view is read, and the
+  // loading reads it once for every node type and twice for the edges.
+  readOnce(conn);
   std::cout << "Done\n";
 }
 

@@ -66,6 +66,24 @@ TEST(GrownExport, ExportsWhatTheStoreGrowsFromTheSeed) {
   }
 }
 
+// The store grows the network each time its function is read: once is
+// enough for every node type and the edges.
+TEST(GrownExport, TheStoreGrowsTheNetworkOnce) {
+  CScratchDb db;
+  db.query(
+      "create sequence grown;"
+      "create or replace function fullnetwork(steps integer) returns table (nodeid text) language plpgsql as $$ "
+      "begin perform nextval('grown'); return query select g.nodeid from "
+      "neighbourhood(array(select f.nodeid from fullnetwork_internal f), steps) g; end $$");
+  CScratchDir dir;
+  const std::string seed = dir.write("seed.xml", seedFile({{"agent", "a_mira"}}));
+  CToolRun grown = teststore::runDump(db, dir.path() + "/grown.xml", {"-net", seed});
+  CToolRun same = teststore::runDump(db, dir.path() + "/same.xml", {"-ego", "a_mira", "-distance", "1"});
+  EXPECT_EQ(grown.status, 0) << grown.out;
+  EXPECT_EQ(readFile(dir.path("grown.xml")), readFile(dir.path("same.xml")));
+  EXPECT_EQ(db.query("select last_value from grown"), (teststore::Rows{{"1"}}));
+}
+
 // A role that may not make temporary views has its seed view refused, whose
 // report shows the whole list: every id in the file's order, each escaped
 // once, repeats kept.
