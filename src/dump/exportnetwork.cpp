@@ -19,12 +19,6 @@ std::string cell(const CResult& result, int row, int col) {
   return std::string(PQgetvalue(result.get(), row, col), static_cast<std::size_t>(PQgetlength(result.get(), row, col)));
 }
 
-// Past the index bound a count is no graph dimension; addGraph then refuses
-// the pair, since the node set is larger than the value it is given.
-index_type dimension(int count) {
-  return static_cast<index_type>(count > kiv::kMaxDimension ? kiv::kMaxDimension : count);
-}
-
 // The edges of every pair of types whose two ends lie in the view, with the
 // node types of the edge type's two ends, which tell the row's pair.
 std::string edgeStatement() {
@@ -94,7 +88,8 @@ CNetwork::GraphIterator makeGraph(const CNodeType& source, const CNodeType& targ
   std::cout << source.name << "\t" << target.name << "\t" << source.count << "\t" << target.count << "\n";
   if (source.count == 0 || target.count == 0) return myNetwork->graphs().end();
   try {
-    return myNetwork->addGraph(id, dimension(source.count), dimension(target.count));
+    // A count past the index bound is refused with its true value.
+    return myNetwork->addGraph(id, source.count, target.count);
   } catch (const kiv_exception& e) {
     printLibraryFailure(std::cout, e);
     ++leftOut;

@@ -105,33 +105,43 @@ TEST(StoreLoad, AClassTooLargeForAGraphEndsWithStatus1AndTheOtherPairs) {
   CScratchDir dir;
   const CToolRun before = teststore::runDump(db, dir.path() + "/before.xml");
   ASSERT_EQ(before.status, 0) << before.out;
-  // The sample's four agents and 32,996 more.
-  db.query("INSERT INTO node SELECT 'big' || i, 'Agent' FROM generate_series(1, 32996) i");
-  db.query("INSERT INTO agent (nodeID, name) SELECT 'big' || i, 'Big' FROM generate_series(1, 32996) i");
-  const std::string output = dir.path() + "/out.xml";
-  const CToolRun run = teststore::runDump(db, output);
-
-  EXPECT_EQ(run.status, 1);
-  for (const char* text :
-       {"Agent\n33000\n",
-        "\nAgent\tAgent\t33000\t33000\n"
-        "Could not add graph agent x agent because it has invalid row dimension = 32767\n"
-        "Agent\tSkill\t33000\t2\n",
-        "\nSkill\tAgent\t2\t33000\n"
-        "Could not add graph knowledge x agent because it has invalid col dimension = 32767\nSkill\tSkill\t",
-        "\nRole\tAgent\t1\t33000\nCould not add graph role x agent because it has invalid col dimension = 32767\n"
-        "Role\tSkill\t",
-        "\nDone\nWriting XML...\nDone\n"})
-    EXPECT_NE(run.out.find(text), std::string::npos) << text;
-  EXPECT_EQ(run.out.find("dimension = 32767Agent"), std::string::npos);
-  const std::string file = readFile(output);
-  EXPECT_NE(file.find("<node id=\"big32996\">"), std::string::npos);
   std::vector<std::string> others;
   for (const std::string& block : graphBlocks(readFile(dir.path() + "/before.xml")))
     if (block.find("\"agent\"") == std::string::npos) others.push_back(block);
-  EXPECT_EQ(others.size(), 64u);
-  EXPECT_EQ(graphBlocks(file), others);
-  EXPECT_EQ(teststore::xmlProblems(output), "");
+  ASSERT_EQ(others.size(), 64u);
+  // The sample's four agents and more, one past the bound and beyond it;
+  // each refusal names the class's own size.
+  int added = 0;
+  for (const int agents : {32768, 33000}) {
+    SCOPED_TRACE(agents);
+    const std::string first = std::to_string(added + 1);
+    added = agents - 4;
+    const std::string last = std::to_string(added);
+    db.query("INSERT INTO node SELECT 'big' || i, 'Agent' FROM generate_series(" + first + ", " + last + ") i");
+    db.query("INSERT INTO agent (nodeID, name) SELECT 'big' || i, 'Big' FROM generate_series(" + first + ", " + last +
+             ") i");
+    const std::string output = dir.path() + "/out.xml";
+    const CToolRun run = teststore::runDump(db, output);
+
+    EXPECT_EQ(run.status, 1);
+    const std::string n = std::to_string(agents);
+    for (const std::string& text :
+         {"Agent\n" + n + "\n",
+          "\nAgent\tAgent\t" + n + "\t" + n +
+              "\nCould not add graph agent x agent because it has invalid row dimension = " + n + "\nAgent\tSkill\t" +
+              n + "\t2\n",
+          "\nSkill\tAgent\t2\t" + n +
+              "\nCould not add graph knowledge x agent because it has invalid col dimension = " + n +
+              "\nSkill\tSkill\t",
+          "\nRole\tAgent\t1\t" + n + "\nCould not add graph role x agent because it has invalid col dimension = " + n +
+              "\nRole\tSkill\t",
+          std::string("\nDone\nWriting XML...\nDone\n")})
+      EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    const std::string file = readFile(output);
+    EXPECT_NE(file.find("<node id=\"big" + last + "\">"), std::string::npos);
+    EXPECT_EQ(graphBlocks(file), others);
+    EXPECT_EQ(teststore::xmlProblems(output), "");
+  }
 }
 
 TEST(StoreLoad, EdgeTextsTravelByteForByte) {
