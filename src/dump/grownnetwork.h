@@ -16,9 +16,9 @@ namespace dump {
 void requireStorableSeed(const CNetwork& seed);
 
 // Creates fullnetwork_internal (temporary, as the export view) over the
-// seed's node ids, then the export view from the store's fullnetwork. A
-// failed statement, as for a seed without nodes, is reported and ends the
-// run with status 1.
+// seed's node ids, then the export view from the store's fullnetwork, whose
+// rows it reads once for the loading (readOnce). A failed statement, as for
+// a seed without nodes, is reported and ends the run with status 1.
 void getFullNet(PGconn* conn, const CNetwork* myNetwork);
 
 }  // namespace dump
