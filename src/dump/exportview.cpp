@@ -30,7 +30,10 @@ void createCountedView(PGconn* conn, const std::string& create) {
 
 const std::string& dbView() { return viewName(); }
 
-void dbView(const std::string& name) { viewName() = name; }
+void dbView(const std::string& name) {
+  viewName() = name;
+  rowsName().clear();
+}
 
 const std::string& exportRows() { return rowsName().empty() ? viewName() : rowsName(); }
 

@@ -19,7 +19,7 @@ void dbView(const std::string& name);
 std::string exportViewName(std::time_t startTime);
 
 // What the loading reads the nodes to export from: the export view, unless
-// its rows were taken into a table (readOnce).
+// its rows were taken into a table (readOnce) since the view was named.
 const std::string& exportRows();
 
 // Takes the export view's rows into a temporary table, which the loading
