@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,6 +46,23 @@ inline std::string tempDir(const std::string& name) {
   if (mkdtemp(&dir[0])) return dir;
   std::perror("mkdtemp");
   return "";
+}
+
+// A file's size in bytes, -1 when it cannot be found.
+inline long fileSize(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// The edge elements of a Torvex file.
+inline long edgesIn(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  long edges = 0;
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("<edge ") != std::string::npos) ++edges;
+  return edges;
 }
 
 // The floor of a read: the file's bytes read in pieces, and nothing done

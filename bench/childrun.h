@@ -107,6 +107,14 @@ inline CChildRun runProgram(const std::vector<std::string>& argv, const std::str
   return detail::reap(pid, start, argv[0]);
 }
 
+// Runs argv as runProgram does, and throws unless it ends with status 0.
+inline CChildRun mustRun(const std::vector<std::string>& argv, const std::string& log) {
+  CChildRun run = runProgram(argv, log);
+  if (run.status != 0)
+    throw std::runtime_error(argv[0] + " failed with status " + std::to_string(run.status) + "; see " + log);
+  return run;
+}
+
 }  // namespace bench
 
 #endif

@@ -30,13 +30,17 @@
 #include <vector>
 
 #include "benchfiles.h"
+#include "benchstore.h"
 #include "childrun.h"
 #include "spread.h"
 
+using bench::CBenchStore;
 using bench::CChildRun;
 using bench::CSpread;
 using bench::dirOf;
-using bench::firstLine;
+using bench::edgesIn;
+using bench::fileSize;
+using bench::mustRun;
 
 namespace {
 
@@ -46,29 +50,6 @@ const char* const kNodeTypes[] = {"agent",    "skill", "resource", "task", "orga
 const double kRatioTarget = 3.0;
 const double kBytesPerEdgeTarget = 512.0;
 const double kGrowthTarget = 11.0;
-
-CChildRun mustRun(const std::vector<std::string>& argv, const std::string& log) {
-  CChildRun run = bench::runProgram(argv, log);
-  if (run.status != 0)
-    throw std::runtime_error(argv[0] + " failed with status " + std::to_string(run.status) + "; see " + log);
-  return run;
-}
-
-long fileSize(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-// The edge elements of a Torvex file.
-long edgesIn(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  long edges = 0;
-  std::string line;
-  while (std::getline(in, line))
-    if (line.find("<edge ") != std::string::npos) ++edges;
-  return edges;
-}
 
 // One kind of export: its options and the view of the rows it exports.
 struct CKind {
@@ -92,20 +73,8 @@ struct CKindResult {
 
 class CBench {
  public:
-  CBench(const std::string& dir, const std::string& root, const std::string& dump)
-      : _sDir(dir), _sRoot(root), _sDump(dump) {}
-
-  void startStore() {
-    mustRun({"bash", _sRoot + "/scripts/pgstore.sh", "start", _sDir + "/store"}, _sDir + "/store.log");
-    _sHost = firstLine(_sDir + "/store/host");
-    // torvexdump takes the port from libpq's environment.
-    setenv("PGPORT", firstLine(_sDir + "/store/port").c_str(), 1);
-    unsetenv("PGPASSWORD");
-  }
-
-  void stopStore() {
-    bench::runProgram({"bash", _sRoot + "/scripts/pgstore.sh", "stop", _sDir + "/store"}, _sDir + "/store.log");
-  }
+  CBench(const CBenchStore& store, const std::string& dir, const std::string& root, const std::string& dump)
+      : _store(store), _sDir(dir), _sRoot(root), _sDump(dump) {}
 
   // One result per kind, in the order of kKinds.
   std::vector<CKindResult> measure(long nodes, long edges, int runs) {
@@ -123,7 +92,7 @@ class CBench {
     for (int run = 0; run < runs; ++run) {
       for (std::size_t k = 0; k < std::size(kKinds); ++k) {
         const CKind& kind = kKinds[k];
-        std::vector<std::string> argv{_sDump, "-h", _sHost};
+        std::vector<std::string> argv{_sDump, "-h", _store.host()};
         argv.insert(argv.end(), kind.options.begin(), kind.options.end());
         argv.insert(argv.end(), {db, output(kind, tag)});
         const CChildRun dump = mustRun(argv, _sDir + "/" + kind.name + "-" + tag + ".log");
@@ -151,10 +120,8 @@ class CBench {
   }
 
  private:
-  CChildRun psql(const std::string& db, std::vector<std::string> args, const std::string& log) {
-    std::vector<std::string> argv{"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", _sHost, "-U", "dba", "-d", db};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return mustRun(argv, _sDir + "/" + log + ".log");
+  CChildRun psql(const std::string& db, const std::vector<std::string>& args, const std::string& log) {
+    return _store.psql(db, args, log);
   }
 
   std::string output(const CKind& kind, const std::string& tag) const {
@@ -179,7 +146,8 @@ class CBench {
     return script;
   }
 
-  std::string _sDir, _sRoot, _sDump, _sHost;
+  const CBenchStore& _store;
+  std::string _sDir, _sRoot, _sDump;
 };
 
 double median(const std::vector<double>& values) { return CSpread::of(values).median; }
@@ -205,13 +173,14 @@ int main(int argc, char** argv) {
   const std::string dump = tree + "/src/torvexdump";
 
   mkdir(dir.c_str(), 0755);
-  CBench bench(dir, root, dump);
+  CBenchStore store(dir, root);
+  CBench bench(store, dir, root, dump);
   try {
-    bench.startStore();
+    store.start();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<CKindResult> tenth = bench.measure(nodes / 10, edges / 10, runs);
     const std::vector<CKindResult> full = bench.measure(nodes, edges, runs);
-    bench.stopStore();
+    store.stop();
 
     std::printf("growth of the median, full size / tenth (target at most %.0fx):\n", kGrowthTarget);
     for (std::size_t k = 0; k < std::size(kKinds); ++k)
@@ -220,7 +189,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory per edge of the export of all nodes at full size: %.0f bytes (target at most %.0f)\n",
                 full[0].bytesPerEdge(), kBytesPerEdgeTarget);
   } catch (const std::exception& e) {
-    bench.stopStore();
+    store.stop();
     std::fprintf(stderr, "export_bench: %s\n", e.what());
     return 1;
   }
