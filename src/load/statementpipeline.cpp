@@ -293,7 +293,7 @@ void CStatementPipeline::service() {
   _sinceService = 0;
   for (;;) {
     const int flushed = PQflush(_pConn);
-    if (flushed < 0 || !PQconsumeInput(_pConn)) failConnection();
+    if (flushed < 0) failConnection();
     processArrived();
     if (flushed == 0) return;
     // The store takes no more until its answers are read: wait for room,
@@ -306,23 +306,34 @@ void CStatementPipeline::service() {
 void CStatementPipeline::awaitSocket(bool room) {
   const int flushed = PQflush(_pConn);
   if (flushed < 0) failConnection();
+  // An answer that the flush read is taken before anything more.
+  if (!PQisBusy(_pConn)) return;
   pollfd socket{PQsocket(_pConn), static_cast<short>(POLLIN | (room || flushed == 1 ? POLLOUT : 0)), 0};
   while (poll(&socket, 1, -1) < 0)
     if (errno != EINTR) failConnection();
-  if (!PQconsumeInput(_pConn)) failConnection();
+  takeIn();
+}
+
+void CStatementPipeline::takeIn() {
+  // Once a read finds the store gone, libpq forgets the statements in
+  // flight, and with them the answers it has read and not yet given: a
+  // second read goes only where the first brought no answer. A flush reads
+  // once where it cannot send everything, or where it finds the store gone.
+  const int flushed = PQflush(_pConn);
+  if (flushed < 0) failConnection();
+  if (flushed == 0 && PQisBusy(_pConn) && !PQconsumeInput(_pConn)) failConnection();
 }
 
 PGresult* CStatementPipeline::readResult(bool wait) {
   while (!_inFlight.empty()) {
     if (PQisBusy(_pConn)) {
       if (!wait) {
-        if (!PQconsumeInput(_pConn)) failConnection();
+        takeIn();
         if (PQisBusy(_pConn)) return nullptr;
       } else {
         // The store sends its answers at a sync.
         if (!_inFlight.back()) transmitSync();
-        do awaitSocket(false);
-        while (PQisBusy(_pConn));
+        while (PQisBusy(_pConn)) awaitSocket(false);
       }
     }
     PGresult* result = PQgetResult(_pConn);

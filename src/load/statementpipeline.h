@@ -147,6 +147,9 @@ class CStatementPipeline {
   // Waits until the store has answered, or with `room` until more can be
   // sent.
   void awaitSocket(bool room);
+  // Sends what libpq holds where there is room and reads what the store
+  // sent, in one read at most.
+  void takeIn();
   PGresult* readResult(bool wait);
   void processArrived();
   void handle(CResult result);
