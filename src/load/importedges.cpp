@@ -139,12 +139,13 @@ class CEdgeMerge {
   }
 
   void decide(CEdge& edge) {
-    std::string lines = _pipe.escape(edge.values[1]) + "\t" + *edge.srcType + "\t" + _pipe.escape(edge.values[2]) +
-                        "\t" + *edge.targetType + "\n";
+    // The edge's own line first: escaping its identifier for the lines
+    // after it can end the run.
+    _pipe.print(_pipe.escape(edge.values[1]) + "\t" + *edge.srcType + "\t" + _pipe.escape(edge.values[2]) + "\t" +
+                *edge.targetType + "\n");
     for (const std::string& name : edge.unused)
-      lines += "Property " + name + " of edge " + _pipe.escape(edge.id) +
-               " is not stored: the edge's identifier and ends are set by the import\n";
-    _pipe.print(std::move(lines));
+      _pipe.print("Property " + name + " of edge " + _pipe.escape(edge.id) +
+                  " is not stored: the edge's identifier and ends are set by the import\n");
     if (exists(edge)) return;
     if (typeKnown(edge.type)) {
       _pipe.send(_typeLookup, {edge.type});

@@ -65,6 +65,12 @@ bool refusedRow(const CResult& result) {
   return kind == "22" || kind == "23" || kind == "44" || kind == "P0";
 }
 
+// The store ends the session after such an error, whatever the statement.
+bool endedSession(const CResult& result) {
+  const std::string severity = field(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+  return severity == "FATAL" || severity == "PANIC";
+}
+
 // A value refused as its statement's parameter was bound, before the
 // statement ran: the store says which parameter.
 bool refusedParameter(const CResult& result) {
@@ -267,7 +273,7 @@ void CStatementPipeline::transmit(CEntry& entry) {
   } else {
     queued = PQsendQueryParams(_pConn, literalText(entry).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   }
-  if (!queued) failStatement(_pConn, literalText(entry), CResult());
+  if (!queued) failUnsent(literalText(entry));
   entry.sent = true;
   _inFlight.push_back(false);
   ++tallied.statements;
@@ -287,7 +293,7 @@ void CStatementPipeline::service() {
   _sinceService = 0;
   for (;;) {
     const int flushed = PQflush(_pConn);
-    if (flushed < 0 || !PQconsumeInput(_pConn)) failConnection();
+    if (flushed < 0) failConnection();
     processArrived();
     if (flushed == 0) return;
     // The store takes no more until its answers are read: wait for room,
@@ -300,23 +306,34 @@ void CStatementPipeline::service() {
 void CStatementPipeline::awaitSocket(bool room) {
   const int flushed = PQflush(_pConn);
   if (flushed < 0) failConnection();
+  // An answer that the flush read is taken before anything more.
+  if (!PQisBusy(_pConn)) return;
   pollfd socket{PQsocket(_pConn), static_cast<short>(POLLIN | (room || flushed == 1 ? POLLOUT : 0)), 0};
   while (poll(&socket, 1, -1) < 0)
     if (errno != EINTR) failConnection();
-  if (!PQconsumeInput(_pConn)) failConnection();
+  takeIn();
+}
+
+void CStatementPipeline::takeIn() {
+  // Once a read finds the store gone, libpq forgets the statements in
+  // flight, and with them the answers it has read and not yet given: a
+  // second read goes only where the first brought no answer. A flush reads
+  // once where it cannot send everything, or where it finds the store gone.
+  const int flushed = PQflush(_pConn);
+  if (flushed < 0) failConnection();
+  if (flushed == 0 && PQisBusy(_pConn) && !PQconsumeInput(_pConn)) failConnection();
 }
 
 PGresult* CStatementPipeline::readResult(bool wait) {
   while (!_inFlight.empty()) {
     if (PQisBusy(_pConn)) {
       if (!wait) {
-        if (!PQconsumeInput(_pConn)) failConnection();
+        takeIn();
         if (PQisBusy(_pConn)) return nullptr;
       } else {
         // The store sends its answers at a sync.
         if (!_inFlight.back()) transmitSync();
-        do awaitSocket(false);
-        while (PQisBusy(_pConn));
+        while (PQisBusy(_pConn)) awaitSocket(false);
       }
     }
     PGresult* result = PQgetResult(_pConn);
@@ -353,7 +370,7 @@ void CStatementPipeline::handle(CResult result) {
     return;
   }
   // Connection trouble is no refusal of the statement.
-  if (PQstatus(_pConn) != CONNECTION_OK) fail(std::move(result));
+  if (lost(result)) failConnection(std::move(result));
   switch (entry.kind) {
     case ENTRY_PASSED_OVER:
       if (!refusedRow(result)) fail(std::move(result));
@@ -407,10 +424,19 @@ void CStatementPipeline::dropRelease() {
   _queue.pop_front();
 }
 
+bool CStatementPipeline::lost(const CResult& result) const {
+  return PQstatus(_pConn) != CONNECTION_OK || endedSession(result);
+}
+
+void CStatementPipeline::failUnsent(const std::string& text) {
+  // libpq may find the store gone as it sends.
+  if (PQstatus(_pConn) != CONNECTION_OK) failConnection();
+  failStatement(_pConn, text, CResult());
+}
+
 CResult CStatementPipeline::runNow(const std::string& text) {
   assert(_inFlight.empty());
-  if (!PQsendQueryParams(_pConn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-    failStatement(_pConn, text, CResult());
+  if (!PQsendQueryParams(_pConn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)) failUnsent(text);
   _inFlight.push_back(false);
   ++tallied.statements;
   ++tallied.waits;
@@ -421,7 +447,9 @@ CResult CStatementPipeline::runNow(const std::string& text) {
 
 void CStatementPipeline::runRecovery(const std::string& text) {
   CResult result = runNow(text);
-  if (!succeeded(result)) failStatement(_pConn, text, result);
+  if (succeeded(result)) return;
+  if (lost(result)) failConnection(std::move(result));
+  failStatement(_pConn, text, result);
 }
 
 void CStatementPipeline::resendUnsent() {
@@ -431,9 +459,9 @@ void CStatementPipeline::resendUnsent() {
 
 void CStatementPipeline::recoverPassedOver(CResult failure) {
   discardInFlight();
-  CEntry entry = std::move(_queue.front());
-  _queue.pop_front();
-  dropRelease();
+  // At the front until its savepoint is over, so that a store lost meanwhile
+  // ends the run at it.
+  const CEntry& entry = _queue.front();
   runRecovery(kPassedOverRollback);
   const std::string text = literalText(entry);
   CResult stored;
@@ -461,6 +489,8 @@ void CStatementPipeline::recoverPassedOver(CResult failure) {
   if (!storedRow(stored)) _unstoredTickets.push_back(entry.ticket);
   runRecovery(kPassedOverRelease);
   if (entry.keep) _answers[entry.ticket] = CAnswer{outcome, std::move(stored)};
+  _queue.pop_front();
+  dropRelease();
   printHeld();
   resendUnsent();
 }
@@ -503,8 +533,7 @@ void CStatementPipeline::recoverPrepare() {
 void CStatementPipeline::fail(CResult failure) {
   const CEntry& entry = _queue.front();
   const std::string text = literalText(entry);
-  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && PQstatus(_pConn) == CONNECTION_OK &&
-      refusedParameter(failure)) {
+  if (entry.shape && entry.shape->state != CPrepared::STATE_LITERAL && refusedParameter(failure)) {
     // A value that the column's type cannot take is refused in other words
     // as a parameter than in the literal text, where the report shows its
     // place. Nothing of the statement ran, and its literal text fails as
@@ -522,8 +551,17 @@ void CStatementPipeline::fail(CResult failure) {
   failStatement(_pConn, text, failure);
 }
 
-void CStatementPipeline::failConnection() {
-  failRun(std::string("Lost the store while sending statements: ") + PQerrorMessage(_pConn));
+void CStatementPipeline::failConnection(CResult failure) {
+  // The statement that one statement at a time would have got no answer
+  // for: the look-ahead is sent before its place, and the savepoints and
+  // prepares are the pipeline's own.
+  for (const CEntry& entry : _queue) {
+    if (entry.kind == ENTRY_PLAIN || entry.kind == ENTRY_PASSED_OVER)
+      failStatement(_pConn, literalText(entry), failure);
+    if (entry.kind == ENTRY_OUTPUT) std::cout << entry.text;
+  }
+  const char* said = PQresultErrorMessage(failure.get());
+  failRun(std::string("Lost the store while sending statements: ") + (*said ? said : PQerrorMessage(_pConn)));
 }
 
 void CStatementPipeline::leavePipeline() {

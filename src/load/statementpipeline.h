@@ -10,7 +10,10 @@
 //   savepoint has been rolled back, and the refusal is reported with the
 //   statement's literal text; any other failure of it ends the run;
 // - text to print waits until everything sent before it has been settled,
-//   and so does a failure that ends the run without a statement of its own.
+//   and so does a failure that ends the run without a statement of its own;
+// - a store lost on the way ends the run at the first statement, in the
+//   order the caller sent them, that got no answer, once the answers that
+//   came before are settled and what was printed before it is out.
 // A shape that the store will not prepare is sent as literal text instead,
 // and so is a statement one of whose values the store refused as a
 // parameter before running it, whose report would otherwise differ.
@@ -144,6 +147,9 @@ class CStatementPipeline {
   // Waits until the store has answered, or with `room` until more can be
   // sent.
   void awaitSocket(bool room);
+  // Sends what libpq holds where there is room and reads what the store
+  // sent, in one read at most.
+  void takeIn();
   PGresult* readResult(bool wait);
   void processArrived();
   void handle(CResult result);
@@ -155,6 +161,9 @@ class CStatementPipeline {
 
   void discardInFlight();
   void dropRelease();
+  // Whether the store is gone, or ends the session with this answer.
+  bool lost(const CResult& result) const;
+  [[noreturn]] void failUnsent(const std::string& text);
   CResult runNow(const std::string& text);
   void runRecovery(const std::string& text);
   void resendUnsent();
@@ -162,7 +171,10 @@ class CStatementPipeline {
   void recoverAhead();
   void recoverPrepare();
   [[noreturn]] void fail(CResult failure);
-  [[noreturn]] void failConnection();
+  // The store is gone: the run ends at the first statement, in the caller's
+  // order, that is not settled, with the failure's text or else the
+  // connection's.
+  [[noreturn]] void failConnection(CResult failure = CResult());
   void leavePipeline();
 
   PGconn* _pConn;

@@ -101,6 +101,9 @@ TEST(ImportEndState, SameAsOneStatementAtATime) {
       // The third edge's type cannot be written for a UTF-8 store: the lines
       // of the edges before it come first.
       {"badtype", "", "import/badtype.xml", 1, CScratchDb::TPL_EMPTY_UTF8},
+      // Such a type in the identifier that the edge's "not stored" line
+      // shows: the edge's own line still comes first.
+      {"badtypeproperty", "", "import/badtypeproperty.xml", 1, CScratchDb::TPL_EMPTY_UTF8},
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.name);

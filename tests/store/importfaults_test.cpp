@@ -2,9 +2,25 @@
 // fails for anything else (the store's resources, a timeout or cancel, a
 // lock, a missing right, the connection, an internal error) ends the run
 // with nothing stored, as a failed statement of the import always does.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "importfixture.h"
@@ -39,13 +55,18 @@ std::string agentRing() {
                         "<graph sourceType=\"agent\" targetType=\"agent\" id=\"g\">" + edges + "</graph>");
 }
 
+std::string edgeLine(const std::string& source, const std::string& target) {
+  return source + "\tAgent\t" + target + "\tAgent\n";
+}
+
+std::string insertText(const std::string& source, const std::string& target) {
+  return "insert into edge (edgeID,sourceID,targetID,edgeType) values ('" + source + "_Agent2Agent_" + target + "', '" +
+         source + "', '" + target + "', 'Agent2Agent')";
+}
+
 // The line of the edge from source to target and the report of its insert.
 std::string insertReport(const std::string& source, const std::string& target, const std::string& error) {
-  const std::string id = source + "_Agent2Agent_" + target;
-  return source + "\tAgent\t" + target +
-         "\tAgent\n"
-         "Error executing query insert into edge (edgeID,sourceID,targetID,edgeType) values ('" +
-         id + "', '" + source + "', '" + target + "', 'Agent2Agent')\nERROR:  " + error + "\n";
+  return edgeLine(source, target) + "Error executing query " + insertText(source, target) + "\nERROR:  " + error + "\n";
 }
 
 std::string faultReport(const std::string& error) { return insertReport("n500", "n501", error); }
@@ -144,6 +165,219 @@ TEST(ImportFaults, RoleWithoutInsertOnEdgeStoresNothing) {
            importer.name());
   const CImportRun run = importFile(db.name(), file, {"-h", host(), "-u", importer.name()});
   expectEndedAt(db, run, insertReport("n0", "n1", "permission denied for table edge"));
+}
+
+// Looks every few milliseconds, for a minute at most.
+bool waitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 6000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The state of the process: 'S' asleep in a call, 'T' stopped.
+char processState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // After the command name, which may hold anything.
+  const std::size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? '?' : stat[end + 2];
+}
+
+// torvexload on a thread of its own, killed at the end if it still runs, as
+// when a wait ran out.
+class CBackgroundImport {
+ public:
+  CBackgroundImport(const std::string& db, const std::string& file)
+      : _thread([this, db, file] {
+          try {
+            _run = importFile(db, file, {"-h", host()}, {}, [this](pid_t pid) { _process = pid; });
+          } catch (const std::exception& e) {
+            _run.err = e.what();
+          }
+          _bDone = true;
+        }) {}
+  ~CBackgroundImport() {
+    if (!_thread.joinable()) return;
+    if (_process > 0 && !_bDone) kill(_process, SIGKILL);
+    _thread.join();
+  }
+  CBackgroundImport(const CBackgroundImport&) = delete;
+  CBackgroundImport& operator=(const CBackgroundImport&) = delete;
+
+  pid_t pid() const { return _process; }
+  const CImportRun& finish() {
+    _thread.join();
+    return _run;
+  }
+
+ private:
+  CImportRun _run{-1, "", ""};
+  std::atomic<pid_t> _process{0};
+  std::atomic<bool> _bDone{false};
+  std::thread _thread;
+};
+
+// The connection of a running process to the store, taken over from /proc
+// (its only socket), to be looked at and never read: what it sent that the
+// store has not read, and whether the store closed its end.
+class CPeerSocket {
+ public:
+  explicit CPeerSocket(pid_t pid) {
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
+    DIR* dir = process < 0 ? nullptr : opendir(fds.c_str());
+    int sockets = 0;
+    int found = -1;
+    while (dirent* entry = dir ? readdir(dir) : nullptr) {
+      char target[64] = {};
+      if (readlink((fds + entry->d_name).c_str(), target, sizeof target - 1) > 0 &&
+          std::strncmp(target, "socket:", 7) == 0) {
+        ++sockets;
+        found = std::atoi(entry->d_name);
+      }
+    }
+    if (dir) closedir(dir);
+    if (sockets == 1) _iFd = static_cast<int>(syscall(SYS_pidfd_getfd, process, found, 0));
+    if (process >= 0) close(process);
+  }
+  ~CPeerSocket() {
+    if (_iFd >= 0) close(_iFd);
+  }
+  CPeerSocket(const CPeerSocket&) = delete;
+  CPeerSocket& operator=(const CPeerSocket&) = delete;
+
+  bool valid() const { return _iFd >= 0; }
+  // The process can send more only while this is below its send buffer.
+  int unread() const {
+    int bytes = -1;
+    return ioctl(_iFd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+  }
+  int sendBuffer() const {
+    int bytes = -1;
+    socklen_t size = sizeof bytes;
+    return getsockopt(_iFd, SOL_SOCKET, SO_SNDBUF, &bytes, &size) == 0 ? bytes : -1;
+  }
+  bool closedByPeer() const {
+    pollfd socket{_iFd, POLLRDHUP, 0};
+    return poll(&socket, 1, 0) == 1 && (socket.revents & POLLHUP) != 0;
+  }
+
+ private:
+  int _iFd = -1;
+};
+
+std::size_t sharedPrefix(const std::string& a, const std::string& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+std::vector<std::string> counts(CScratchDb& db) {
+  std::vector<std::string> all;
+  for (const char* table : {"document", "node", "agent", "node2document", "edge", "edgetypes"})
+    all.push_back(count(db, table));
+  return all;
+}
+
+// The store's session ends while the importer waits, with the answers before
+// the stalled statement on their way: the run ends at the first statement, in
+// the order that one statement at a time sends them, that got no answer, after
+// every line that such a run prints before it.
+TEST(ImportFaults, LostStoreEndsTheRunAfterEveryLineBeforeIt) {
+  CScratchDir dir;
+  const std::string file = dir.write("ring.xml", agentRing());
+  // The lines that the run prints without a fault, but for the connection.
+  std::string whole;
+  {
+    CScratchDb db(CScratchDb::TPL_EMPTY);
+    const CImportRun run = importFile(db.name(), file, {"-h", host()});
+    ASSERT_EQ(run.status, 0) << run.out;
+    whole = run.out.substr(run.out.find('\n') + 1);
+  }
+  const auto stalledInsert = [](const std::string& id) {
+    return "create function stall() returns trigger language plpgsql as $$ begin "
+           "if new.edgeid = '" +
+           id +
+           "' then perform pg_sleep(300); end if; return new; end $$;"
+           "create trigger stall before insert on edge for each row execute function stall()";
+  };
+  // The existence checks of a stretch all go before the statements of the
+  // edges before it, here before the first edge's: stalled at one of them,
+  // the run ends at the first edge's type lookup. The probe of edge's columns
+  // reads the row before the stalled one, and the test's own session, which
+  // counts the rows, reads it without stalling.
+  const std::string stalledCheck =
+      std::string(
+          "alter table edge rename to edge_real;"
+          "create table watcher as select pg_backend_pid() as pid;"
+          "create function stall(id text) returns boolean language plpgsql cost 1000000 as $$ begin "
+          "if id = '") +
+      kFaultEdge +
+      "' and pg_backend_pid() <> (select pid from watcher) then perform pg_sleep(300); end if; "
+      "return true; end $$;"
+      "create view edge as select * from edge_real where stall(edgeid);"
+      "insert into edge_real (edgeid, sourceid, targetid, edgetype) values "
+      "('x_Agent2Agent_y', 'x', 'y', 'Agent2Agent'), ('" +
+      kFaultEdge + "', 'n500', 'n501', 'Agent2Agent')";
+  struct CCase {
+    const char* what;
+    std::string setup;
+    bool sending;  // the importer waits for room to send, else for an answer
+    std::string lastLine;
+    std::string unanswered;
+  };
+  const std::vector<CCase> cases = {
+      {"an insert, with many statements after it", stalledInsert("n200_Agent2Agent_n201"), true,
+       edgeLine("n200", "n201"), insertText("n200", "n201")},
+      {"the last insert", stalledInsert("n999_Agent2Agent_n2"), false, edgeLine("n999", "n2"),
+       insertText("n999", "n2")},
+      {"an existence check sent ahead", stalledCheck, false, edgeLine("n0", "n1"),
+       "select * from edgetypes where edgetype='Agent2Agent'"},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScratchDb db(CScratchDb::TPL_EMPTY);
+    db.query(c.setup);
+    const std::vector<std::string> before = counts(db);
+    CBackgroundImport import(db.name(), file);
+    ASSERT_TRUE(waitFor([&] { return import.pid() > 0; }));
+    const pid_t pid = import.pid();
+    ASSERT_TRUE(waitFor([&] {
+      return db.query(
+                 "select count(*) from pg_stat_activity where datname = current_database() "
+                 "and wait_event = 'PgSleep'") == Rows{{"1"}};
+    })) << "the store never reached the stalled statement";
+    CPeerSocket socket(pid);
+    ASSERT_TRUE(socket.valid());
+    ASSERT_TRUE(waitFor([&] {
+      return processState(pid) == 'S' && (socket.unread() >= socket.sendBuffer()) == c.sending;
+    })) << (c.sending ? "the importer never waited for room to send" : "the importer never waited for an answer");
+    // Stopped until the store has closed its end, so that the store's last
+    // answers and the end of the connection are there at once, every time,
+    // when the importer looks next.
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(waitFor([&] { return processState(pid) == 'T'; }));
+    db.query(
+        "select pg_terminate_backend(pid) from pg_stat_activity where datname = current_database() "
+        "and wait_event = 'PgSleep'");
+    ASSERT_TRUE(waitFor([&] { return socket.closedByPeer(); }));
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    const CImportRun& run = import.finish();
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::size_t at = whole.find("\n" + c.lastLine);
+    ASSERT_NE(at, std::string::npos);
+    const std::string expected = whole.substr(0, at + 1 + c.lastLine.size()) + "Error executing query " + c.unanswered +
+                                 "\nFATAL:  terminating connection due to administrator command\n";
+    const std::string out = run.out.substr(run.out.find('\n') + 1);
+    const std::size_t same = sharedPrefix(out, expected);
+    EXPECT_EQ(same, expected.size()) << "from the line of the first difference on:\n"
+                                     << out.substr(same == 0 ? 0 : out.rfind('\n', same - 1) + 1, 2000);
+    EXPECT_EQ(out.find("\tAgent\n", expected.size()), std::string::npos) << out.substr(same, 2000);
+    EXPECT_EQ(counts(db), before);
+  }
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ namespace testimport {
 const char* const kReadLines = "Reading XML...\nDone \nCreating Network...\nDone \nDatabase Update...\n";
 
 CImportRun importFile(const std::string& db, const std::string& file, const std::vector<std::string>& options,
-                      const teststore::EnvChanges& env) {
+                      const teststore::EnvChanges& env, const std::function<void(pid_t)>& started) {
   std::vector<std::string> args = options;
   args.push_back(db);
   args.push_back(file);
   const long long before = std::time(nullptr);
-  teststore::CToolRun run = teststore::runTool("torvexload", args, env);
+  teststore::CToolRun run = teststore::runTool("torvexload", args, env, started);
   const long long after = std::time(nullptr);
 
   CImportRun result{run.status, run.out, run.err};

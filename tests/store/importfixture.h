@@ -2,6 +2,7 @@
 #ifndef TORVEX_IMPORTFIXTURE_H
 #define TORVEX_IMPORTFIXTURE_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ struct CImportRun {
 
 // torvexload against the store's database db with the input file; the
 // options stand before the positional arguments. The time line must be a
-// number of seconds within the run.
+// number of seconds within the run. `started` as for runTool.
 CImportRun importFile(const std::string& db, const std::string& file, const std::vector<std::string>& options = {},
-                      const teststore::EnvChanges& env = {});
+                      const teststore::EnvChanges& env = {}, const std::function<void(pid_t)>& started = {});
 
 // The first line torvexload prints for db.
 std::string connectionLine(const std::string& db);

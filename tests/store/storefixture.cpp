@@ -147,7 +147,8 @@ CScratchRole::~CScratchRole() {
   }
 }
 
-CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const EnvChanges& env) {
+CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const EnvChanges& env,
+                 const std::function<void(pid_t)>& started) {
   std::string path = std::string(TORVEX_BIN_DIR) + "/" + tool;
   std::vector<std::string> argv{tool};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -172,6 +173,7 @@ CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, 
     close(errPipe[0]);
     throw std::runtime_error("cannot run " + path);
   }
+  if (started) started(pid);
 
   CToolRun result{0, "", ""};
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};

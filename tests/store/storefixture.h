@@ -5,7 +5,9 @@
 #define TORVEX_STOREFIXTURE_H
 
 #include <libpq-fe.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,8 +72,10 @@ typedef std::map<std::string, std::optional<std::string>> EnvChanges;
 
 // Runs a program of the build (torvexdump, torvexload) with the arguments,
 // invoked under its bare name. PGPORT is the store's and PGPASSWORD is unset
-// unless `env` says otherwise.
-CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const EnvChanges& env = {});
+// unless `env` says otherwise. `started`, if given, is told the process id
+// once the program runs.
+CToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const EnvChanges& env = {},
+                 const std::function<void(pid_t)>& started = {});
 
 }  // namespace teststore
 
