@@ -54,16 +54,19 @@ inline long fileSize(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-// The edge elements of a Torvex file.
-inline long edgesIn(const std::string& path) {
+// The lines of a file that hold the text.
+inline long linesHolding(const std::string& path, const std::string& text) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
-  long edges = 0;
+  long lines = 0;
   std::string line;
   while (std::getline(in, line))
-    if (line.find("<edge ") != std::string::npos) ++edges;
-  return edges;
+    if (line.find(text) != std::string::npos) ++lines;
+  return lines;
 }
+
+// The edge elements of a Torvex file.
+inline long edgesIn(const std::string& path) { return linesHolding(path, "<edge "); }
 
 // The floor of a read: the file's bytes read in pieces, and nothing done
 // with them.

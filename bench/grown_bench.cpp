@@ -269,12 +269,7 @@ class CBench {
     const bool answers = column(connect(_store, kDb).get(), "select 1", one) && one == std::vector<std::string>{"1"};
     const std::string now = postmasterPid();
     const std::string log = _store.cluster() + "/server.log";
-    std::ifstream in(log);
-    if (!in) throw std::runtime_error("cannot read " + log);
-    long signalled = 0;
-    std::string line;
-    while (std::getline(in, line))
-      if (line.find("terminated by signal") != std::string::npos) ++signalled;
+    const long signalled = bench::linesHolding(log, "terminated by signal");
     std::printf(
         "server after the runs: %s a fresh connection's select 1; postmaster %s %s; %ld lines "
         "\"terminated by signal\" in %s\n",
